@@ -1,0 +1,15 @@
+# lumavel_add_gtest(NAME name SOURCES ... LIBS ...)
+# Native: one CTest test per GoogleTest case. Windows: the whole program is
+# one CTest test run under Wine (each Wine start costs time).
+include(GoogleTest)
+function(lumavel_add_gtest)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(WIN32)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES LABELS wine)
+  else()
+    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: native, native under ASan/UBSan,
+# and the Windows side under Wine (with a private Xvfb when there is no
+# display). Exits non-zero on any failure.
+set -uo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="${LUMAVEL_JOBS:-$(nproc)}"
+"$root/scripts/build.sh" native asan win32 || exit 1
+source "$root/scripts/wine-env.sh"
+status=0
+summary=()
+run_tree() {
+  local t="$1"; shift
+  echo "=== tests: $t"
+  if (cd "$root/build/$t" && "$@" ctest --output-on-failure -j "$jobs" --timeout 600); then
+    summary+=("$t: passed")
+  else
+    summary+=("$t: FAILED"); status=1
+  fi
+}
+run_tree native
+run_tree asan env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+run_tree win32 "$root/scripts/with-display.sh"
+wineserver -k >/dev/null 2>&1 || true
+printf '%s\n' "${summary[@]}"
+exit $status
