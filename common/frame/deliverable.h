@@ -12,7 +12,9 @@ struct DeliverableBindings {
   void (*doParameters)();
   void (*doPrepare)();
   void (*doStart)();
-  void (*imagePass)(void* outData, const VRect* rect, int32 outRowBytes);
+  // Returns noErr, or memFullErr when its working memory cannot be had (the
+  // host image is then left exactly as it was).
+  OSErr (*imagePass)(void* outData, const VRect* rect, int32 outRowBytes);
   const char* registryKey;
   const char* dialogTemplate;
   DialogProcPtr dialogProc;

@@ -1,0 +1,4 @@
+// Placeholder until the about box lands.
+#include "frame.h"
+
+void DoAbout(AboutRecord*) {}
