@@ -15,7 +15,7 @@ PACKAGES=(
   # Windows side: Wine (32-bit), a screen for the dialogs, fonts for their layout
   wine wine32:i386 fonts-wine xvfb x11-apps xauth
   # images
-  openimageio-tools imagemagick blender-data
+  openimageio-tools python3-openimageio python3-numpy imagemagick blender-data
   # misc
   python3 file
 )
