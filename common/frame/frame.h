@@ -23,6 +23,12 @@ void UnlockHandles();
 void CreateParameterHandle();
 void CreatePreviewStateHandle();
 
+// The prepare selector's allowance, shared by both plug-ins' prepare
+// handlers: bufferSpace = 0; maxSpace lowered to 2 x planes x width x height
+// where the host offered more. An estimate outside the signed 32-bit range
+// leaves maxSpace as the host offered it.
+void SetMemoryAllowance(int64 planes, int64 width, int64 height);
+
 // Rectangle accessors: 32-bit fields when the host's big-document record is
 // present and switched on, else the 16-bit fields.
 bool Using32BitCoordinates();
