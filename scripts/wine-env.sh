@@ -9,3 +9,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 fi
+# Keep one Wine server running, detached from the caller's pipes: a server
+# started by the first test would inherit CTest's output pipes and keep
+# CTest waiting after the test has ended.
+if ! pgrep -u "$(id -u)" -x wineserver >/dev/null 2>&1; then
+  (setsid wineserver -p 300 </dev/null >/dev/null 2>&1 &)
+  sleep 0.3
+fi
