@@ -7,6 +7,9 @@ export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
   wineboot -i >/dev/null 2>&1 || true
+  # No window manager runs here: let Wine manage no windows, or it waits
+  # two seconds each time a dialog closes.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 fi
 # Keep one Wine server running, detached from the caller's pipes: a server

@@ -29,7 +29,8 @@ BOOL CALLBACK MatchDialog(HWND window, LPARAM data) {
   GetClassNameA(window, name, sizeof name);
   GetWindowTextA(window, caption, sizeof caption);
   if (process == GetCurrentProcessId() && std::strcmp(name, "#32770") == 0 &&
-      std::strcmp(caption, search->caption) == 0 && IsWindowVisible(window)) {
+      (search->caption == nullptr || std::strcmp(caption, search->caption) == 0) &&
+      IsWindowVisible(window)) {
     search->found = window;
     return FALSE;
   }
@@ -147,36 +148,53 @@ void DialogDriver::Repaint() const {
   Settle();
 }
 
-WindowPixels DialogDriver::Capture() const {
-  WindowPixels out;
-  RECT client;
-  GetClientRect(dialog_, &client);
-  out.width = client.right;
-  out.height = client.bottom;
-  if (out.width <= 0 || out.height <= 0) return out;
+namespace {
 
+// width x height pixels of a device context, from its origin.
+WindowPixels CopyPixels(HDC source, int width, int height) {
+  WindowPixels out;
+  out.width = width;
+  out.height = height;
+  if (width <= 0 || height <= 0) return out;
   BITMAPINFO info;
   std::memset(&info, 0, sizeof info);
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = out.width;
-  info.bmiHeader.biHeight = -out.height;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(dialog_);
-  HDC memory = CreateCompatibleDC(screen);
+  HDC memory = CreateCompatibleDC(source);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, out.width, out.height, screen, 0, 0, SRCCOPY);
+  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
   GdiFlush();
-  out.pixels.resize(size_t(out.width) * out.height);
+  out.pixels.resize(size_t(width) * height);
   const uint32_t* p = static_cast<const uint32_t*>(bits);
   for (size_t i = 0; i < out.pixels.size(); ++i) out.pixels[i] = p[i] & 0x00FFFFFF;
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
-  ReleaseDC(dialog_, screen);
+  return out;
+}
+
+}  // namespace
+
+WindowPixels DialogDriver::Capture() const {
+  RECT client;
+  GetClientRect(dialog_, &client);
+  HDC dc = GetDC(dialog_);
+  WindowPixels out = CopyPixels(dc, client.right, client.bottom);
+  ReleaseDC(dialog_, dc);
+  return out;
+}
+
+WindowPixels DialogDriver::CaptureWindow() const {
+  const RECT r = WindowRect();
+  HDC dc = GetWindowDC(dialog_);
+  WindowPixels out = CopyPixels(dc, r.right - r.left, r.bottom - r.top);
+  ReleaseDC(dialog_, dc);
   return out;
 }
 

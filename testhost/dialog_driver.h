@@ -25,7 +25,7 @@ struct WindowPixels {
 class DialogDriver {
  public:
   // Waits up to timeoutMs for a visible dialog window of this process with
-  // this caption.
+  // this caption (any caption for NULL).
   static HWND FindDialog(const char* caption, DWORD timeoutMs = 10000);
 
   explicit DialogDriver(HWND dialog) : dialog_(dialog) {}
@@ -67,6 +67,8 @@ class DialogDriver {
   void Repaint() const;
   // The client area as it stands on screen.
   WindowPixels Capture() const;
+  // The whole window, frame and caption included.
+  WindowPixels CaptureWindow() const;
 
   // Waits until the dialog window is gone.
   bool WaitClosed(DWORD timeoutMs = 10000) const;
@@ -78,7 +80,7 @@ class DialogDriver {
 };
 
 // Runs `script` on a second thread with a driver for the dialog titled
-// `caption` while `host` (the call that opens the modal dialog) runs on
+// `caption` (any dialog of this process for NULL) while `host` (the call that opens the modal dialog) runs on
 // this one. The script should end the dialog; if it cannot find the dialog
 // it returns at once. Returns what `host` returned.
 template <class HostCall>

@@ -12,10 +12,13 @@ void PrintUsage(FILE* out) {
                "       testhost selectors PLUGIN.8bf [--16bit-coords] [--size WxH] "
                "[--depth 8|16|32]\n"
                "                 [--dialog cancel|ok]\n"
+               "       testhost screenshot PLUGIN.8bf OUT.png [--image FILE.lvim | --size WxH] "
+               "[--depth 8|16|32]\n"
                "  info       prints the plug-in's property list\n"
                "  selectors  calls parameters, prepare, start, continue and finish on a\n"
                "             synthetic RGB image and prints each result code; the host\n"
-               "             answers the settings dialog (Cancel by default)\n");
+               "             answers the settings dialog (Cancel by default)\n"
+               "  screenshot writes a PNG of the settings dialog on an image\n");
 }
 
 }  // namespace
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
   const char* command = argv[1];
   if (std::strcmp(command, "info") == 0) return CommandInfo(argc - 2, argv + 2);
   if (std::strcmp(command, "selectors") == 0) return CommandSelectors(argc - 2, argv + 2);
+  if (std::strcmp(command, "screenshot") == 0) return CommandScreenshot(argc - 2, argv + 2);
   if (std::strcmp(command, "help") == 0 || std::strcmp(command, "--help") == 0) {
     PrintUsage(stdout);
     return kExitOk;
