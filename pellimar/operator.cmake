@@ -16,3 +16,11 @@ target_link_libraries(pellimar_handlers PUBLIC frame)
 # mode); without errno to set, the compiler emits it as one instruction.
 # Results are unchanged: no math function here sets errno on these inputs.
 target_compile_options(pellimar_operator PRIVATE -fno-math-errno)
+
+# The portable side of Pellimar's settings dialog: its rows and its preview
+# computation on the shared dialog machinery.
+add_library(pellimar_dialog OBJECT
+  ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_dialog_rows.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_preview.cpp)
+target_include_directories(pellimar_dialog PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(pellimar_dialog PUBLIC pellimar_operator ui frame)

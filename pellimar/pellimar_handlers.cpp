@@ -68,6 +68,7 @@ void PellimarDoPrepare() {
 void PellimarDoStart() {
   LockHandles();
   if (*gResult != noErr) return;
+  ForgetPreviewBuffer();
   (void)ReadRegistryParameters();   // nothing recorded: the handle's settings stay
 
   const ParameterRecord saved = *gParameters;

@@ -10,7 +10,7 @@
 # property LUMAVEL_PELLIMAR_RC (set_property(GLOBAL APPEND PROPERTY ...)).
 enable_language(RC)
 
-set(pellimar_needs frame ui gamma_stage pellimar_operator pellimar_handlers)
+set(pellimar_needs frame ui gamma_stage pellimar_operator pellimar_handlers pellimar_dialog)
 set(pellimar_missing)
 foreach(t ${pellimar_needs})
   if(NOT TARGET ${t})
@@ -28,6 +28,7 @@ else()
   add_library(Pellimar SHARED
     ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_bindings.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_main_value_proc_win.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_preview_win.cpp
     ${pellimar_res}/pellimar.rc
     ${pellimar_dialogs_rc}
     ${pellimar_extra_rc}
@@ -37,7 +38,7 @@ else()
     "${pellimar_res}/pipl.rc;${pellimar_res}/version.rc;${pellimar_res}/manifest.rc")
   target_include_directories(Pellimar PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${pellimar_res})
   target_link_libraries(Pellimar PRIVATE
-    frame ui gamma_stage pellimar_operator pellimar_handlers gdi32 user32)
+    frame ui gamma_stage pellimar_operator pellimar_handlers pellimar_dialog gdi32 user32)
   if(TARGET frame_dll)
     target_link_libraries(Pellimar PRIVATE frame_dll)
   endif()

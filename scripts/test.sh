@@ -6,7 +6,6 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${LUMAVEL_JOBS:-$(nproc)}"
 "$root/scripts/build.sh" native asan win32 || exit 1
-source "$root/scripts/wine-env.sh"
 status=0
 summary=()
 run_tree() {
@@ -20,7 +19,6 @@ run_tree() {
 }
 run_tree native
 run_tree asan env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-run_tree win32 "$root/scripts/with-display.sh"
-wineserver -k >/dev/null 2>&1 || true
+run_tree win32 "$root/scripts/with-display.sh" "$root/scripts/wine-session.sh"
 printf '%s\n' "${summary[@]}"
 exit $status
