@@ -17,7 +17,7 @@ PACKAGES=(
   # images
   openimageio-tools python3-openimageio python3-numpy imagemagick blender-data
   # misc
-  python3 file
+  python3 file fonts-dejavu-core
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -9,3 +9,4 @@ constexpr int kExitUsage = 2;
 int CommandInfo(int argc, char** argv);
 int CommandSelectors(int argc, char** argv);
 int CommandScreenshot(int argc, char** argv);
+int CommandRun(int argc, char** argv);

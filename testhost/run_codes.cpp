@@ -1,7 +1,5 @@
 #include "run_codes.h"
 
-#include "filter_record.h"
-
 std::string ResultCodeName(int16 code) {
   static const struct {
     int16 code;
