@@ -22,6 +22,13 @@ Handle NewHostHandle(int32 size) {
   return h;
 }
 
+// A handle the host reports smaller than the record it must hold (a handle
+// of another plug-in, of an older layout, or none of the host's at all) is
+// not locked: the record would be written past its end.
+bool HoldsRecord(HandleProcs* procs, Handle h, size_t size) {
+  return procs->getSizeProc == nullptr || procs->getSizeProc(h) >= int32(size);
+}
+
 }  // namespace
 
 void CreateParameterHandle() {
@@ -42,6 +49,11 @@ void LockHandles() {
   }
   HandleProcs* procs = HostHandleProcs();
   if (procs == nullptr || procs->lockProc == nullptr) {
+    *gResult = filterBadParameters;
+    return;
+  }
+  if (!HoldsRecord(procs, parameters, sizeof(ParameterRecord)) ||
+      !HoldsRecord(procs, previewState, sizeof(PreviewState))) {
     *gResult = filterBadParameters;
     return;
   }

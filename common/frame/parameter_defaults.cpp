@@ -27,3 +27,8 @@ void InitPreviewState() {
   s->previewHeight = 0;
   s->previewPlaneBytes = 0;
 }
+
+void ForgetPreviewBuffer() {
+  gPreviewState->previewBufferID = nullptr;
+  gPreviewState->previewBuffer = nullptr;
+}

@@ -53,3 +53,8 @@ static_assert(sizeof(PreviewState) == 40, "PreviewState is 40 bytes on the 32-bi
 void SetDefaultParameters();
 // Resets *gPreviewState to its initial values.
 void InitPreviewState();
+// Clears the preview buffer references of *gPreviewState. A buffer is held
+// only while the dialog is open, so at the start selector the state names
+// none; one that does was never initialised (the lock failed on the
+// selector that created its handle), and its ID is not the host's.
+void ForgetPreviewBuffer();

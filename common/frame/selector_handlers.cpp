@@ -50,6 +50,7 @@ void DoPrepare() {
 void DoStart() {
   LockHandles();
   if (*gResult != noErr) return;
+  ForgetPreviewBuffer();
   ReadRegistryParameters();  // nothing recorded or unreadable: the handle's settings stay
 
   ParameterRecord snapshot = *gParameters;

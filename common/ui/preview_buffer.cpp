@@ -10,7 +10,14 @@ namespace {
 // can hold (an empty preview, no planes, or more than an int32 of bytes).
 int32 PreviewBufferBytes() {
   const PreviewState& s = *gPreviewState;
-  const int64 bytes = int64(gFilterRecord->planes) * s.previewWidth * s.previewHeight;
+  // Checked products: a host's 32-bit rectangle can make the plain product
+  // overflow even 64 bits.
+  int64 plane = 0;
+  int64 bytes = 0;
+  if (__builtin_mul_overflow(int64(s.previewWidth), int64(s.previewHeight), &plane) ||
+      __builtin_mul_overflow(plane, int64(gFilterRecord->planes), &bytes)) {
+    return 0;
+  }
   if (bytes <= 0 || bytes >= std::numeric_limits<int32>::max()) return 0;
   if (int64(s.previewPlaneBytes) * gFilterRecord->planes != bytes) return 0;
   return static_cast<int32>(bytes);

@@ -123,6 +123,31 @@ INSTANTIATE_TEST_SUITE_P(Selectors, LockRefused, ::testing::Values(0, 1),
                                                               : "PreviewStateHandle");
                          });
 
+// A handle the host reports too small for its record (another plug-in's,
+// an older layout's) is never locked or written.
+TEST_F(FrameTest, AHandleTooSmallForItsRecordIsRefused) {
+  const struct {
+    const char* name;
+    int32 parametersSize;
+    int32 previewStateSize;
+  } cases[] = {{"parameters", 40, int32(sizeof(PreviewState))},
+               {"preview state", 44, int32(sizeof(PreviewState)) - 4},
+               {"empty", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.record.parameters = host.AddHandle(c.parametersSize);
+    host.dataSlot = reinterpret_cast<intptr_t>(host.AddHandle(c.previewStateSize));
+    for (int16 selector : {filterSelectorParameters, filterSelectorPrepare, filterSelectorStart,
+                           filterSelectorFinish}) {
+      SCOPED_TRACE(selector);
+      EXPECT_EQ(host.Call(selector), filterBadParameters);
+    }
+    EXPECT_EQ(host.LockCount(host.record.parameters), 0);
+    EXPECT_EQ(host.LockCount(DataHandle()), 0);
+  }
+  EXPECT_EQ(fakes::dialogCalls, 0);
+}
+
 using PrepareSelector = FrameTest;
 
 TEST_F(PrepareSelector, WithBothHandlesLeavesTheRecordsAlone) {
@@ -300,6 +325,21 @@ TEST_F(StartSelector, NothingRecordedRestoresTheHandlesSettings) {
   EXPECT_EQ(host.Call(filterSelectorStart), userCanceledErr);
 
   ExpectSameSettings(*Settings(), before);
+}
+
+// A preview state whose handle was made but never initialised (its lock
+// failed on that selector) names a buffer the host never gave out: the
+// dialog must not be handed it to release.
+TEST_F(StartSelector, TheDialogOpensWithNoPreviewBufferHeld) {
+  ASSERT_NE(Preview()->previewBufferID, nullptr);
+  BufferID seen = reinterpret_cast<BufferID>(1);
+  fakes::dialogAction = [&seen] {
+    seen = gPreviewState->previewBufferID;
+    return int32(gPreviewState->previewBuffer == nullptr ? 2 : 1);
+  };
+
+  EXPECT_EQ(host.Call(filterSelectorStart), userCanceledErr);
+  EXPECT_EQ(seen, nullptr);
 }
 
 TEST_F(StartSelector, MissingHandleShowsNoDialog) {

@@ -244,6 +244,20 @@ TEST_F(PellimarHandlersTest, OkFiltersTheImageWithTheDialogsSettings) {
   EXPECT_EQ(Settings().luminosity, -1.0f);
 }
 
+// A preview state never initialised (its lock failed when it was made)
+// names a buffer the host never gave out: the dialog is not handed it.
+TEST_F(PellimarHandlersTest, TheDialogOpensWithNoPreviewBufferHeld) {
+  GiveHandles(Customised());
+  ASSERT_NE(Preview().previewBufferID, nullptr);   // the host's fill
+  BufferID seen = reinterpret_cast<BufferID>(1);
+  dialogAction = [&seen] {
+    seen = gPreviewState->previewBufferID;
+    return gPreviewState->previewBuffer == nullptr ? 2 : 1;
+  };
+  EXPECT_EQ(host.Call(filterSelectorStart), userCanceledErr);
+  EXPECT_EQ(seen, nullptr);
+}
+
 TEST_F(PellimarHandlersTest, StartWithoutHandlesShowsNoDialog) {
   EXPECT_EQ(host.Call(filterSelectorStart), filterBadParameters);
   EXPECT_EQ(dialogCalls, 0);
