@@ -1,6 +1,7 @@
 # Pellimar's operator and image pass (portable: built natively for tests
 # and into the DLL), and its defaults and selector handlers.
 add_library(pellimar_operator OBJECT
+  ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_curve_avx2.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_tone_map.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_image_pass.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_numeric.cpp)
@@ -24,3 +25,8 @@ add_library(pellimar_dialog OBJECT
   ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_preview.cpp)
 target_include_directories(pellimar_dialog PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(pellimar_dialog PUBLIC pellimar_operator ui frame)
+# The curve's wider kernels: AVX2 for this one file, never FMA (a fused
+# multiply-add rounds once where the curve rounds twice); they run only
+# where the processor reports AVX2 (pellimar_tone_map.cpp).
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/pellimar_curve_avx2.cpp
+  PROPERTIES COMPILE_OPTIONS "-mavx2;-mno-fma")

@@ -1,9 +1,13 @@
 #include "pellimar_tone_map.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 #include "gamma_stage.h"
+#include "pellimar_curve_kernels.h"
 #include "plugin_globals.h"
+#include "simd_sse2.h"
 
 namespace {
 
@@ -11,30 +15,31 @@ constexpr double kScale8 = 0.00392156862745098;        // the double nearest 1/2
 constexpr double kScale16 = 0.00003051850947599719;    // the double nearest 1/32767
 constexpr double kFullScale8 = 255.0;
 constexpr double kFullScale16 = 32767.0;
-constexpr double kMeanWeight = 0.3333333333333333;
 constexpr double kPivot = 0.5;
-
-// The curve divides by c + 1, which is zero at c = -1 and negative below.
-// A float sample at or below -1 is read as the nearest float above -1, so
-// the curve stays finite there and continues the value of that last sample;
-// every sample above -1 maps exactly as the curve says.
-constexpr double kLowestSample32 = -1.0 + 0x1p-24;
 
 // The 16-bit per-value table covers the samples a host delivers (0..32768);
 // anything above is mapped directly.
 constexpr int kTableSize16 = 32769;
+// The table of compressed values covers every 16-bit sample.
+constexpr int kCompressTableSize16 = 65536;
 
-// The settings as the curve uses them, widened to double once per call.
-struct Curve {
-  double f;              // brightness factor
-  double m;              // 1 / WhitePoint^2
-  double saturation;
-  double desaturation;   // 1 - saturation
-  double midtones;
-  double contrast;
-  double highlights;
-  double shadows;
+struct FreeTable {
+  void operator()(double* table) const { std::free(table); }
 };
+using WorkingTable = std::unique_ptr<double[], FreeTable>;
+
+using Curve = PellimarCurve;
+
+// The vector kernels of the widest instruction set this processor offers
+// (all give the same bits); the processor's own report also tells whether
+// the system saves the wide registers.
+const PellimarCurveKernels& ActiveCurveKernels() {
+  static const PellimarCurveKernels& chosen = [] () -> const PellimarCurveKernels& {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? PellimarAvx2Kernels() : PellimarSse2Kernels();
+  }();
+  return chosen;
+}
 
 double BrightnessFactor(double luminosity) {
   const double l1 = luminosity + 1.0;
@@ -72,14 +77,6 @@ inline double Adjust(const Curve& k, double t, double g) {
   return y >= kPivot ? above : below;
 }
 
-inline void MapPixel(const Curve& k, const double t[3], double z[3]) {
-  const double mean = (t[0] + t[1] + t[2]) * kMeanWeight;
-  const double g = mean * k.desaturation;
-  z[0] = Adjust(k, t[0], g);
-  z[1] = Adjust(k, t[1], g);
-  z[2] = Adjust(k, t[2], g);
-}
-
 // At saturation 1 with a finite curve, g is a zero and each channel maps by
 // itself, so an integer sample's result depends on its own value only. (A
 // zero's sign can differ from the full formula, which no integer store sees.)
@@ -103,22 +100,6 @@ void ForEachRow(Sample* rgb, int32 width, int32 height, size_t rowStride, MapRow
   for (int32 r = 0; r < height; ++r) map(rgb + size_t(r) * rowStride, rowSamples);
 }
 
-// Full per-pixel mapping; compress gives t for one sample.
-template <typename Sample, typename CompressSample, typename StoreSample>
-void MapPixels(const Curve& k, Sample* rgb, int32 width, int32 height, size_t rowStride,
-               CompressSample compress, StoreSample store) {
-  ForEachRow(rgb, width, height, rowStride, [&](Sample* row, size_t samples) {
-    for (size_t i = 0; i < samples; i += 3) {
-      const double t[3] = {compress(row[i]), compress(row[i + 1]), compress(row[i + 2])};
-      double z[3];
-      MapPixel(k, t, z);
-      row[i] = store(z[0]);
-      row[i + 1] = store(z[1]);
-      row[i + 2] = store(z[2]);
-    }
-  });
-}
-
 bool HasWork(int32 width, int32 height, const void* rgb) {
   return width > 0 && height > 0 && rgb != nullptr && gParameters != nullptr;
 }
@@ -126,6 +107,11 @@ bool HasWork(int32 width, int32 height, const void* rgb) {
 size_t PackedStride(int32 width) { return size_t(width > 0 ? width : 0) * 3; }
 
 }  // namespace
+
+const PellimarCurveKernels& PellimarSse2Kernels() {
+  static const PellimarCurveKernels kernels = {MapRow8<Sse2>, MapRow16<Sse2>, MapRow32<Sse2>};
+  return kernels;
+}
 
 bool PellimarToneMapRows(uint8* rgb, int32 width, int32 height, size_t rowStride) {
   if (!HasWork(width, height, rgb)) return true;
@@ -144,7 +130,9 @@ bool PellimarToneMapRows(uint8* rgb, int32 width, int32 height, size_t rowStride
     });
     return true;
   }
-  MapPixels(k, rgb, width, height, rowStride, [&t](uint8 s) { return t[s]; }, store);
+  const PellimarCurveKernels& kernels = ActiveCurveKernels();
+  ForEachRow(rgb, width, height, rowStride,
+             [&](uint8* row, size_t samples) { kernels.map8(row, samples, t, k); });
   return true;
 }
 
@@ -168,7 +156,18 @@ bool PellimarToneMapRows(uint16* rgb, int32 width, int32 height, size_t rowStrid
     });
     return true;
   }
-  MapPixels(k, rgb, width, height, rowStride, compress, store);
+  // The compressed value of every 16-bit sample, when the image has more
+  // samples than that; without the memory for it, each is computed.
+  WorkingTable table;
+  if (samples >= kCompressTableSize16) {
+    table.reset(static_cast<double*>(std::malloc(kCompressTableSize16 * sizeof(double))));
+    if (table) {
+      for (int s = 0; s < kCompressTableSize16; ++s) table[s] = compress(uint16(s));
+    }
+  }
+  const PellimarCurveKernels& kernels = ActiveCurveKernels();
+  ForEachRow(rgb, width, height, rowStride,
+             [&](uint16* row, size_t n) { kernels.map16(row, n, table.get(), k); });
   return true;
 }
 
@@ -176,12 +175,9 @@ bool PellimarToneMapRows(float* rgb, int32 width, int32 height, size_t rowStride
   if (!HasWork(width, height, rgb)) return true;
   if (!GammaCorrectRows(rgb, width, height, rowStride, gParameters->gamma)) return false;
   const Curve k = CurveFromSettings(*gParameters);
-  auto compress = [&k](float s) {
-    double c = s;
-    if (c <= -1.0) c = kLowestSample32;
-    return Compress(k, c);
-  };
-  MapPixels(k, rgb, width, height, rowStride, compress, [](double z) { return float(z); });
+  const PellimarCurveKernels& kernels = ActiveCurveKernels();
+  ForEachRow(rgb, width, height, rowStride,
+             [&](float* row, size_t samples) { kernels.map32(row, samples, k); });
   return true;
 }
 

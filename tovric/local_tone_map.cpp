@@ -6,56 +6,57 @@
 #include "dialog_progress.h"
 #include "gamma_stage.h"
 #include "luminance_blur.h"
-#include "neighbourhood_filters.h"
+#include "operator_kernels.h"
+#include "pass_chain.h"
 #include "plugin_globals.h"
 #include "preview_switch.h"
 #include "working_memory.h"
 
+// The operator in two passes over the image. The first gathers the
+// luminance statistics and the blur's grid; the blur then runs on the grid
+// and writes the blurred luminance. The second pass maps the image row by
+// row: the edge map's three filters run as one chain a few rows ahead of
+// the mapping (pass_chain.h), and the distances from the mean are worked
+// out where they are used, so no other plane exists. Every value is formed
+// as the plain formula forms it, in the same order and precision.
+
 namespace {
 
-constexpr double kThird = 1.0 / 3.0;
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegree = 1.0 / 180.0;
-constexpr double kLuminanceFloor = 0.0001;  // the comparison is in double precision
-constexpr float kStoredLuminanceFloor = 0.0001f;
-
-// The three depths differ in the input scale, the weight of the edge map,
-// the progress steps and the output conversion.
+// The three depths differ in the weight of the edge map, the progress
+// steps and their kernels (the input scale and the output rule).
 struct Depth8 {
   using Sample = uint8;
   static constexpr double kEdgeWeight = 0.2f;  // this depth's 0.2 is single precision
   static constexpr bool kReportsSteps = true;
-  static double Working(Sample s) { return s * (1.0 / 255.0); }
-  static Sample Output(double v) { return ClampToByte(v * 255.0); }
+  static const PixelKernels<Sample>& Kernels() { return ActiveKernels().pixels8; }
 };
 
 struct Depth16 {
   using Sample = uint16;
   static constexpr double kEdgeWeight = 0.2;
   static constexpr bool kReportsSteps = false;
-  // Full scale is 32767; a host sample of 32768 reads slightly above 1.
-  static double Working(Sample s) { return s * (1.0 / 32767.0); }
-  static Sample Output(double v) { return ClampTo15Bit(v * 32767.0); }
+  static const PixelKernels<Sample>& Kernels() { return ActiveKernels().pixels16; }
 };
 
 struct Depth32 {
   using Sample = float;
   static constexpr double kEdgeWeight = 0.2;
   static constexpr bool kReportsSteps = false;
-  static double Working(Sample s) { return s; }
-  static Sample Output(double v) {
-    if (v >= 1.0) return 1.0f;
-    if (v > 0.0) return static_cast<float>(v);
-    return 0.0f;
-  }
+  static const PixelKernels<Sample>& Kernels() { return ActiveKernels().pixels32; }
 };
 
 // The radius setting as a pass count, truncated toward zero. A value that no
 // int32 holds (or NaN, from a damaged record) gives what the processor's
 // own conversion gives, the most negative int32, so it makes no passes.
+// Above the dialog's range end (radius 1, 108 passes) the count stays at
+// 108: only a damaged record holds more, and the passes grow with the
+// value, so a radius of a million would keep the host busy for hours.
+constexpr int32 kMaxBlurRadius = 108;
+
 int32 BlurRadiusFor(float radius) {
   const double v = radius * 100.0 + 8.0;
   if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
+  if (v > kMaxBlurRadius) return kMaxBlurRadius;
   return static_cast<int32>(v);
 }
 
@@ -63,30 +64,34 @@ void ClearHistogram() {
   for (uint32& counter : gHistogram) counter = 0;
 }
 
-// The four planes of the operator plus the blur's and filters' scratch,
-// all taken before anything is written.
-struct Workspace {
-  WorkingArray<float> highlightExcess, shadowDeficit, blurredLuminance, edgeMap;
-  WorkingArray<float> full, grid0, grid1, inner0, inner1;
+// The edge map's three filters, in this order.
+constexpr int kEdgePasses = 3;
 
-  bool Allocate(int32 width, int32 height) {
-    const uint64_t n = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    const BlurScratchSize blur = BlurScratchSizeFor(width, height);
-    highlightExcess = AllocateWorkingArray<float>(n);
-    shadowDeficit = AllocateWorkingArray<float>(n);
-    blurredLuminance = AllocateWorkingArray<float>(n);
-    edgeMap = AllocateWorkingArray<float>(n);
-    full = AllocateWorkingArray<float>(blur.plane);
-    grid0 = AllocateWorkingArray<float>(blur.grid);
-    grid1 = AllocateWorkingArray<float>(blur.grid);
-    inner0 = AllocateWorkingArray<float>(blur.innerGrid);
-    inner1 = AllocateWorkingArray<float>(blur.innerGrid);
-    return highlightExcess && shadowDeficit && blurredLuminance && edgeMap && full && grid0 &&
-           grid1 && inner0 && inner1;
+// All working memory of a call, taken before the image is touched: the
+// blurred luminance plane, the luminance Y in single precision, the blur's
+// grids, one row of Y in double precision, the edge chain's rings and its
+// output row.
+struct Workspace {
+  WorkingArray<float> blurred;
+  WorkingArray<float> luminance;
+  LuminanceBlur blur;
+  WorkingArray<double> rowLuminance;
+  WorkingArray<float> edgeChain;
+  WorkingArray<float> edgeRow;
+
+  bool Allocate(int32 width, int32 height, int32 radius) {
+    const uint64_t w = static_cast<uint64_t>(width);
+    blurred = AllocateWorkingArray<float>(w * static_cast<uint64_t>(height));
+    luminance = AllocateWorkingArray<float>(w * static_cast<uint64_t>(height));
+    rowLuminance = AllocateWorkingArray<double>(w);
+    edgeChain = AllocateWorkingArray<float>(ChainScratchFloats(ChainPlan{kEdgePasses, width}));
+    edgeRow = AllocateWorkingArray<float>(w);
+    return blurred && luminance && rowLuminance && edgeChain && edgeRow &&
+           blur.Allocate(width, height, radius);
   }
 
-  BlurScratch Blur() const {
-    return BlurScratch{full.get(), {grid0.get(), grid1.get()}, {inner0.get(), inner1.get()}};
+  float* LuminanceRow(int32 width, int32 row) const {
+    return luminance.get() + static_cast<size_t>(row) * static_cast<size_t>(width);
   }
 };
 
@@ -118,116 +123,151 @@ struct Statistics {
   double sum = 0.0;
 };
 
-// Visits the pixels in buffer order: visit(pixel index, first sample).
-template <typename Sample, typename Visit>
-void ForEachPixel(Sample* rgb, int32 width, int32 height, size_t rowStride, Visit visit) {
-  size_t i = 0;
+// One row's Y into the statistics, in buffer order. The running values
+// are locals of a function of its own, so that they stay in registers (the
+// sum is one long chain of dependent additions; kept in memory across the
+// calls around it, each addition would wait for a store and a load).
+__attribute__((noinline)) void Accumulate(const double* Y, int32 count, Statistics& stats) {
+  double maximum = stats.maximum, minimum = stats.minimum, sum = stats.sum;
+  for (int32 c = 0; c < count; ++c) {
+    const double y = Y[c];
+    if (y > maximum) maximum = y;
+    if (y < minimum) minimum = y;
+    sum = sum + y;
+  }
+  stats.maximum = maximum;
+  stats.minimum = minimum;
+  stats.sum = sum;
+}
+
+template <typename Sample>
+Sample* RowOf(Sample* rgb, size_t rowStride, int32 row) {
+  return rgb + static_cast<size_t>(row) * rowStride;
+}
+
+// The statistics pass: the extremes and the sum of Y in buffer order (the
+// sum in exactly this order, unrounded), Y in single precision, and the
+// blur's grid, that Y of every fourth pixel of every fourth row.
+template <typename D>
+Statistics GatherStatistics(const typename D::Sample* rgb, int32 width, int32 height,
+                            size_t rowStride, Workspace& work) {
+  Statistics stats;
+  double* Y = work.rowLuminance.get();
+  float* grid = work.blur.Grid();
+  const int32 gridWidth = work.blur.GridWidth();
   for (int32 r = 0; r < height; ++r) {
-    Sample* s = rgb + static_cast<size_t>(r) * rowStride;
-    for (int32 c = 0; c < width; ++c, ++i, s += 3) visit(i, s);
+    float* single = work.LuminanceRow(width, r);
+    D::Kernels().luminance(RowOf(rgb, rowStride, r), width, Y, single);
+    Accumulate(Y, width, stats);
+    if (r % 4 == 0 && r / 4 < work.blur.GridHeight()) {
+      float* cells = grid + static_cast<size_t>(r / 4) * static_cast<size_t>(gridWidth);
+      for (int32 m = 0; m < gridWidth; ++m) cells[m] = single[4 * m];
+    }
+  }
+  return stats;
+}
+
+// The edge map's input, a row at a time: Y with a floor of 0.0001. The
+// floor is chosen where Y < 0.0001 in double precision; as rounding is
+// monotonic, that is where the single-precision Y is below the
+// single-precision 0.0001, or equal to it (then either is that value): the
+// larger of the two, NaN staying NaN.
+class EdgeMapSource : public RowSource {
+ public:
+  EdgeMapSource(const Workspace& work, int32 width) : work_(work), width_(width) {}
+
+  void Fill(int32 row, int32 first, int32 count, float* out) override {
+    const float* single = work_.LuminanceRow(width_, row) + first;
+    for (int32 c = 0; c < count; ++c) out[c] = kFloor > single[c] ? kFloor : single[c];
+  }
+
+ private:
+  static constexpr float kFloor = 0.0001f;
+  const Workspace& work_;
+  int32 width_;
+};
+
+MappingConstants MappingConstantsFor(const Settings& s, const Statistics& stats, double mean,
+                                     double K, double edgeWeight) {
+  MappingConstants k;
+  k.invMax = 1.0 / stats.maximum;
+  k.negInvMax = -1.0 / stats.maximum;
+  k.K = K;
+  k.L = s.L;
+  k.d = s.d;
+  k.strength = s.strength;
+  k.oneMinusStrength = 1.0 - s.strength;
+  k.strengthPlus2 = s.strength + 2.0;
+  k.saturation = s.saturation;
+  k.oneMinusSaturation = 1.0 - s.saturation;
+  k.adaptation = s.adaptation;
+  k.edgeWeight = edgeWeight;
+  k.highlightGain = s.highlightGain;
+  k.shadowGain = s.shadowGain;
+  k.midtones = s.midtones;
+  k.contrast = s.contrast;
+  k.F = 1.0 / (k.strengthPlus2 * 4.0);
+  k.mean = mean;
+  k.oneMinusMean = 1.0 - mean;
+  k.meanSingle = static_cast<float>(mean);
+  return k;
+}
+
+// The mapping pass, row by row, with the edge map's chain a few rows ahead.
+template <typename D>
+void MapImage(typename D::Sample* rgb, int32 width, int32 height, size_t rowStride,
+              Workspace& work, const MappingConstants& k) {
+  const OperatorKernels& kernels = ActiveKernels();
+  const RowKernel filters[kEdgePasses] = {kernels.edge, kernels.max3x3, kernels.min3x3};
+  EdgeMapSource source(work, width);
+  PassChain edgeMap(source, filters, kEdgePasses, width, height, 0, width, work.edgeChain.get());
+  const float* blurred = work.blurred.get();
+  float* edge = work.edgeRow.get();
+  for (int32 r = 0; r < height; ++r) {
+    edgeMap.RowInto(r, edge);
+    D::Kernels().map(RowOf(rgb, rowStride, r), width, work.LuminanceRow(width, r), edge,
+                     blurred + static_cast<size_t>(r) * static_cast<size_t>(width), k);
   }
 }
 
 template <typename D>
 bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowStride,
                 bool writeResults) {
-  using Sample = typename D::Sample;
   ClearHistogram();
   if (!gParameters) return false;
   const ParameterRecord& parameters = *gParameters;
   const bool hasPixels = width > 0 && height > 0;
   if (hasPixels && !rgb) return false;
   Workspace work;
-  if (hasPixels && !work.Allocate(width, height)) return false;
+  const int32 radius = BlurRadiusFor(parameters.radius);
+  if (hasPixels && !work.Allocate(width, height, radius)) return false;
 
   const Settings s(parameters);
-  gBlurRadius = BlurRadiusFor(parameters.radius);
+  gBlurRadius = radius;
   if (!GammaCorrectRows(rgb, width, height, rowStride, parameters.gamma)) return false;
 
-  float* const blurred = work.blurredLuminance.get();
-  float* edge = work.edgeMap.get();
-  float* const excess = work.highlightExcess.get();
-  float* const deficit = work.shadowDeficit.get();
-
-  // Statistics: Y summed as (c0 + c2) + c1; the extremes and the sum keep
-  // unrounded doubles.
-  Statistics stats;
-  if (hasPixels) {
-    ForEachPixel(rgb, width, height, rowStride, [&](size_t i, const Sample* px) {
-      const double Y = ((D::Working(px[0]) + D::Working(px[2])) + D::Working(px[1])) * kThird;
-      blurred[i] = static_cast<float>(Y);
-      edge[i] = Y < kLuminanceFloor ? kStoredLuminanceFloor : static_cast<float>(Y);
-      if (Y > stats.maximum) stats.maximum = Y;
-      if (Y < stats.minimum) stats.minimum = Y;
-      stats.sum = stats.sum + Y;
-    });
+  // Without results to write, nothing after the gamma stage can be seen
+  // but the module state and the progress reports.
+  if (!hasPixels || !writeResults) {
+    if (D::kReportsSteps) SetDialogProgress(40);
+    gBlurRecursed = hasPixels ? 1 : 0;
+    if (D::kReportsSteps) SetDialogProgress(50);
+    SetDialogProgress(100);
+    return true;
   }
+
+  const Statistics stats = GatherStatistics<D>(rgb, width, height, rowStride, work);
   if (D::kReportsSteps) SetDialogProgress(40);
 
   const double pixels = static_cast<double>(width) * static_cast<double>(height);
   const double mean = stats.sum / pixels;
   gBlurRecursed = 0;
   const double K = ((stats.maximum + stats.minimum) * 0.5) / mean;
-  if (hasPixels) BlurLuminanceWith(width, height, 1, blurred, work.Blur());
-
-  // Distances from the mean, each side stored in single precision; the
-  // other side keeps the rounding error of the mean instead of an exact 0.
-  if (hasPixels) {
-    const double oneMinusMean = 1.0 - mean;
-    ForEachPixel(rgb, width, height, rowStride, [&](size_t i, const Sample* px) {
-      const double Y = ((D::Working(px[0]) + D::Working(px[2])) + D::Working(px[1])) * kThird;
-      const double above = static_cast<float>(Y > mean ? Y : mean);
-      const double below = static_cast<float>(Y < mean ? Y : mean);
-      excess[i] = static_cast<float>(above - mean);
-      deficit[i] = static_cast<float>((1.0 - below) - oneMinusMean);
-    });
-  }
+  work.blur.Finish(1, work.blurred.get());
   if (D::kReportsSteps) SetDialogProgress(50);
 
-  if (hasPixels) {
-    // Ping-pong with the scratch plane: after three filters the edge map
-    // lives in the scratch plane.
-    float* scratch = work.full.get();
-    EdgeFilterInto(width, height, edge, scratch);
-    MaxFilter3x3Into(width, height, scratch, edge);
-    MinFilter3x3Into(width, height, edge, scratch);
-    edge = scratch;
-  }
-
-  if (hasPixels && writeResults) {
-    const double invMax = 1.0 / stats.maximum;
-    const double negInvMax = -1.0 / stats.maximum;
-    const double strengthPlus2 = s.strength + 2.0;
-    const double oneMinusStrength = 1.0 - s.strength;
-    const double oneMinusSaturation = 1.0 - s.saturation;
-    const double F = 1.0 / (strengthPlus2 * 4.0);
-    // sin and exp are the library's double-precision functions; another
-    // library may differ in their last place, which moves an output only
-    // where it lies within that distance of a rounding boundary.
-    ForEachPixel(rgb, width, height, rowStride, [&](size_t i, Sample* px) {
-      const double c0 = D::Working(px[0]);
-      const double c1 = D::Working(px[1]);
-      const double c2 = D::Working(px[2]);
-      const double Yb = ((c2 + c1) + c0) * kThird;
-      const double theta = ((Yb * invMax) * kPi) * kDegree;
-      const double E = std::exp(((std::sin(theta) + K) * s.L) * negInvMax);
-      const double V = ((static_cast<double>(edge[i]) * s.adaptation) * D::kEdgeWeight) +
-                       static_cast<double>(blurred[i]);
-      const double B = (s.strength / V) + oneMinusStrength;
-      const double C = ((1.0 - E) * s.d) / strengthPlus2;
-      const double x0 = (c0 * B) * C;
-      const double x1 = (c1 * B) * C;
-      const double x2 = (c2 * B) * C;
-      const double M = (((x2 + x1) + x0) * kThird) * oneMinusSaturation;
-      const double A = (static_cast<double>(excess[i]) * s.highlightGain) -
-                       (static_cast<double>(deficit[i]) * s.shadowGain);
-      const double x[3] = {x0, x1, x2};
-      for (int k = 0; k < 3; ++k) {
-        const double o = ((((x[k] * s.saturation) + M) + A) + s.midtones) * F;
-        px[k] = D::Output(o + ((o - 0.5) * s.contrast));
-      }
-    });
-  }
+  const MappingConstants k = MappingConstantsFor(s, stats, mean, K, D::kEdgeWeight);
+  MapImage<D>(rgb, width, height, rowStride, work, k);
   SetDialogProgress(100);
   return true;
 }

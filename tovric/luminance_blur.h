@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pitypes.h"
+#include "working_memory.h"
 
 // Sets the pass counts: 2 x gBlurRadius smoothing passes on each grid and
 // gBlurRadius / 2 averaging passes on each plane (none when 0 or less).
@@ -22,21 +23,30 @@ extern int32 gBlurRecursed;
 // its scratch memory cannot be had.
 void BlurLuminance(int32 width, int32 height, int32 spare, float* plane);
 
-// Scratch memory for a blur that allocates nothing itself, in floats:
-// one array of the plane's size and two of each grid's size.
-struct BlurScratchSize {
-  uint64_t plane;
-  uint64_t grid;
-  uint64_t innerGrid;
-};
-BlurScratchSize BlurScratchSizeFor(int32 width, int32 height);
+// The same blur in two steps, for a caller that decimates the plane itself
+// (the operator takes the grid cells while it gathers its statistics) and
+// that must have all its memory before it changes anything.
+class LuminanceBlur {
+ public:
+  // All scratch for a width x height plane (both at least 1) blurred with
+  // this value of gBlurRadius; false when the heap refuses it.
+  bool Allocate(int32 width, int32 height, int32 radius);
 
-struct BlurScratch {
-  float* plane;      // BlurScratchSize::plane floats
-  float* grid[2];    // BlurScratchSize::grid floats each
-  float* innerGrid[2];  // BlurScratchSize::innerGrid floats each
-};
+  // The grid of the plane: cell (l, m) takes the plane's value at row 4l,
+  // column 4m, for l < GridHeight() and m < GridWidth().
+  float* Grid() { return grid_[0].get(); }
+  int32 GridWidth() const { return gridWidth_; }
+  int32 GridHeight() const { return gridHeight_; }
+  // Fills the grid from a whole plane.
+  void DecimateFrom(const float* plane);
 
-// BlurLuminance with the caller's scratch; the same bits.
-void BlurLuminanceWith(int32 width, int32 height, int32 spare, float* plane,
-                       const BlurScratch& scratch);
+  // Everything after the decimation, with the pass counts from gBlurRadius
+  // and the coarser level as gBlurRecursed says: the result fills plane.
+  void Finish(int32 spare, float* plane);
+
+ private:
+  int32 width_ = 0, height_ = 0;
+  int32 gridWidth_ = 0, gridHeight_ = 0;
+  int32 innerWidth_ = 0, innerHeight_ = 0;
+  WorkingArray<float> grid_[2], inner_[2], chain_, sparePlane_;
+};

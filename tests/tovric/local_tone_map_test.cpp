@@ -116,6 +116,9 @@ TEST_F(OperatorTest, BlurRadiusFromTheRadiusSetting) {
                {20 * 0.01f, 27},
                {0.0f, 8},
                {1.0f, 108},
+               // Beyond the dialog's range the count stays at its end.
+               {1.5f, 108},
+               {1e6f, 108},
                // Values no int32 holds make no passes, as the processor's
                // conversion gives.
                {1e30f, INT32_MIN},

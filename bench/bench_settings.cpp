@@ -1,0 +1,57 @@
+#include "bench_settings.h"
+
+#include "plugin_globals.h"
+#include "preview_switch.h"
+
+namespace {
+
+ParameterRecord gBenchParameters;
+FilterRecord gBenchFilterRecord;
+int16 gBenchResult;
+
+}  // namespace
+
+NamedSettings TovricDefaultSettings() {
+  ParameterRecord p{};
+  p.luminosity = 0.2f;
+  p.saturation = 0.5f;
+  p.strength = 0.8f;
+  p.radius = 0.2f;
+  p.adaptation = 0.4f;
+  p.gamma = 1.0f;
+  return {"defaults", p};
+}
+
+NamedSettings TovricRadiusOne() {
+  NamedSettings s = TovricDefaultSettings();
+  s.record.radius = 1.0f;
+  s.name = "radius1";
+  return s;
+}
+
+NamedSettings TovricGamma22() {
+  NamedSettings s = TovricDefaultSettings();
+  s.record.gamma = 2.2f;
+  s.name = "gamma2.2";
+  return s;
+}
+
+NamedSettings PellimarDefaultSettings() {
+  ParameterRecord p{};
+  p.saturation = 1.0f;
+  p.adaptation = 1.0f;
+  p.gamma = 1.0f;
+  return {"pellimar-defaults", p};
+}
+
+void UseSettings(const ParameterRecord& settings, int16 depth) {
+  gBenchParameters = settings;
+  gParameters = &gBenchParameters;
+  gBenchFilterRecord = FilterRecord{};
+  gBenchFilterRecord.depth = depth;
+  gBenchFilterRecord.planes = 3;
+  gFilterRecord = &gBenchFilterRecord;
+  gBenchResult = 0;
+  gResult = &gBenchResult;
+  SetShowProcessed(1);
+}

@@ -1,0 +1,171 @@
+// Pellimar's curve on rows of interleaved RGB pixels, as vector kernels
+// over an instruction-set policy (the operator's simd_sse2.h and
+// simd_avx2.h): kDoubles pixels at a time, one a lane, in double precision
+// and in exactly the order of the plain formula, so every pixel gets the
+// bits the scalar curve gives it. A row's last pixels run through the same
+// kernel with their lanes filled up by the last one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel_inline.h"
+#include "pitypes.h"
+
+// The settings as the curve uses them, widened to double once per call.
+struct PellimarCurve {
+  double f;              // brightness factor
+  double m;              // 1 / WhitePoint^2
+  double saturation;
+  double desaturation;   // 1 - saturation
+  double midtones;
+  double contrast;
+  double highlights;
+  double shadows;
+};
+
+// The kernels of one instruction set; `samples` is a multiple of 3.
+struct PellimarCurveKernels {
+  // 8-bit samples through `table`, the compressed value of each of the 256.
+  void (*map8)(uint8* row, size_t samples, const double* table, const PellimarCurve& k);
+  // 16-bit samples through `table`, the compressed value of each of the
+  // 65536, or computed when there is none (NULL).
+  void (*map16)(uint16* row, size_t samples, const double* table, const PellimarCurve& k);
+  void (*map32)(float* row, size_t samples, const PellimarCurve& k);
+};
+
+const PellimarCurveKernels& PellimarSse2Kernels();
+const PellimarCurveKernels& PellimarAvx2Kernels();
+
+namespace {
+
+constexpr double kPellimarScale16 = 0.00003051850947599719;  // the double nearest 1/32767
+constexpr double kPellimarMeanWeight = 0.3333333333333333;
+constexpr double kPellimarPivot = 0.5;
+// A float sample at or below -1 is read as the nearest float above -1
+// (the curve divides by c + 1).
+constexpr double kPellimarLowestSample32 = -1.0 + 0x1p-24;
+
+template <typename V>
+struct CurveLanes {
+  using D = typename V::D;
+  D f, m, saturation, desaturation, midtones, contrast, highlights, shadows;
+  explicit CurveLanes(const PellimarCurve& k)
+      : f(V::SetD(k.f)),
+        m(V::SetD(k.m)),
+        saturation(V::SetD(k.saturation)),
+        desaturation(V::SetD(k.desaturation)),
+        midtones(V::SetD(k.midtones)),
+        contrast(V::SetD(k.contrast)),
+        highlights(V::SetD(k.highlights)),
+        shadows(V::SetD(k.shadows)) {}
+};
+
+// ((m c + 1) c / (c + 1)) f.
+template <typename V>
+KERNEL_INLINE typename V::D CompressLanes(const CurveLanes<V>& k, typename V::D c) {
+  const typename V::D one = V::SetD(1.0);
+  return V::MulD(V::DivD(V::MulD(V::AddD(V::MulD(k.m, c), one), c), V::AddD(c, one)), k.f);
+}
+
+// Saturation, midtones, contrast, then highlights or shadows by the side of
+// the pivot each channel lies on; g is the pixel's share of its mean.
+template <typename V>
+KERNEL_INLINE typename V::D AdjustLanes(const CurveLanes<V>& k, typename V::D t, typename V::D g) {
+  using D = typename V::D;
+  const D pivot = V::SetD(kPellimarPivot);
+  const D x = V::AddD(V::AddD(V::MulD(k.saturation, t), g), k.midtones);
+  const D y = V::AddD(x, V::MulD(k.contrast, V::SubD(x, pivot)));
+  const D above = V::AddD(y, V::MulD(k.highlights, V::SubD(y, pivot)));
+  const D below = V::SubD(y, V::MulD(k.shadows, V::SubD(y, pivot)));
+  return V::SelectD(V::GreaterEqualD(y, pivot), above, below);
+}
+
+template <typename V>
+KERNEL_INLINE void MapChannels(const CurveLanes<V>& k, const typename V::D t[3], typename V::D z[3]) {
+  const typename V::D mean =
+      V::MulD(V::AddD(V::AddD(t[0], t[1]), t[2]), V::SetD(kPellimarMeanWeight));
+  const typename V::D g = V::MulD(mean, k.desaturation);
+#pragma GCC unroll 3
+  for (int ch = 0; ch < 3; ++ch) z[ch] = AdjustLanes<V>(k, t[ch], g);
+}
+
+// Integer results: z times full scale, limited to 0..full (NaN to 0) and
+// rounded to nearest, halves to even, as they are stored.
+template <typename V>
+KERNEL_INLINE void LimitToScale(typename V::D z[3], double fullScale) {
+  const typename V::D full = V::SetD(fullScale);
+#pragma GCC unroll 3
+  for (int ch = 0; ch < 3; ++ch) z[ch] = V::MinD(V::MaxD(V::MulD(z[ch], full), V::ZeroD()), full);
+}
+
+// Runs group(pixels) over the lane groups of a row; the last pixels go
+// through a copy padded with the last one.
+template <typename V, typename Sample, typename Group>
+void ForEachPixelGroup(Sample* row, size_t samples, Group group) {
+  const size_t pixels = samples / 3;
+  size_t i = 0;
+  for (; i + V::kDoubles <= pixels; i += V::kDoubles) group(row + 3 * i);
+  if (i < pixels) {
+    Sample padded[3 * V::kDoubles];
+    for (int p = 0; p < V::kDoubles; ++p) {
+      const size_t from = i + (i + p < pixels ? p : pixels - 1 - i);
+      for (int ch = 0; ch < 3; ++ch) padded[3 * p + ch] = row[3 * from + ch];
+    }
+    group(padded);
+    for (size_t p = 0; i + p < pixels; ++p) {
+      for (int ch = 0; ch < 3; ++ch) row[3 * (i + p) + ch] = padded[3 * p + ch];
+    }
+  }
+}
+
+template <typename V>
+void MapRow8(uint8* row, size_t samples, const double* table, const PellimarCurve& curve) {
+  const CurveLanes<V> k(curve);
+  ForEachPixelGroup<V>(row, samples, [&](uint8* px) {
+    typename V::D t[3], z[3];
+    V::TableChannels(table, px, t);
+    MapChannels<V>(k, t, z);
+    LimitToScale<V>(z, 255.0);
+    V::StorePixels(z, px);
+  });
+}
+
+template <typename V>
+void MapRow16(uint16* row, size_t samples, const double* table, const PellimarCurve& curve) {
+  const CurveLanes<V> k(curve);
+  ForEachPixelGroup<V>(row, samples, [&](uint16* px) {
+    typename V::D c[3], t[3], z[3];
+    if (table) {
+      V::TableChannels(table, px, t);
+    } else {
+      V::Channels(px, c);
+#pragma GCC unroll 3
+      for (int ch = 0; ch < 3; ++ch) {
+        t[ch] = CompressLanes<V>(k, V::MulD(c[ch], V::SetD(kPellimarScale16)));
+      }
+    }
+    MapChannels<V>(k, t, z);
+    LimitToScale<V>(z, 32767.0);
+    V::StorePixels(z, px);
+  });
+}
+
+// Float results are stored unlimited, narrowed to single precision.
+template <typename V>
+void MapRow32(float* row, size_t samples, const PellimarCurve& curve) {
+  const CurveLanes<V> k(curve);
+  ForEachPixelGroup<V>(row, samples, [&](float* px) {
+    typename V::D c[3], t[3], z[3];
+    V::Channels(px, c);
+#pragma GCC unroll 3
+    for (int ch = 0; ch < 3; ++ch) {
+      const typename V::D low = V::LessEqualD(c[ch], V::SetD(-1.0));
+      t[ch] = CompressLanes<V>(k, V::SelectD(low, V::SetD(kPellimarLowestSample32), c[ch]));
+    }
+    MapChannels<V>(k, t, z);
+    V::StorePixels(z, px);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The per-call values of Tovric's mapping pass, from the settings and the
+// image's statistics, in the precision the formula uses them.
+#pragma once
+
+struct MappingConstants {
+  double invMax, negInvMax;         // 1 / Ymax and -1 / Ymax
+  double K;                         // ((Ymax + Ymin) x 0.5) / Ymean
+  double L, d;                      // from the luminosity
+  double strength, oneMinusStrength, strengthPlus2;
+  double saturation, oneMinusSaturation;
+  double adaptation, edgeWeight;    // edgeWeight: 0.2 in this depth's precision
+  double highlightGain, shadowGain;
+  double midtones, contrast, F;     // F = 1 / ((strength + 2) x 4)
+  double mean, oneMinusMean;        // Ymean and 1 - Ymean
+  float meanSingle;                 // Ymean in single precision
+};

@@ -1,0 +1,41 @@
+// The vector kernels of Tovric's operator for the instruction set this
+// processor offers: the row kernels of the neighbourhood passes and the
+// per-pixel passes at each depth. Chosen once, at the first call; every set
+// gives the same bits (the kernels differ only in how many lanes they run).
+#pragma once
+
+#include "mapping_constants.h"
+#include "pass_chain.h"
+#include "pitypes.h"
+
+template <typename Sample>
+struct PixelKernels {
+  // Y = ((c0 + c2) + c1) / 3 of `count` pixels, in double precision and
+  // rounded to single precision.
+  void (*luminance)(const Sample* px, int32 count, double* Y, float* single);
+  // The mapping of `count` pixels in place, from their luminance in single
+  // precision, edge map and blurred luminance.
+  void (*map)(Sample* px, int32 count, const float* fY, const float* edge, const float* blurred,
+              const MappingConstants& k);
+};
+
+struct OperatorKernels {
+  const char* name;
+  RowKernel smooth;   // the blur's grid smoothing
+  RowKernel averageQuartered;  // the blur's averaging, a chain's passes but the last
+  RowKernel averageLast;       // the last pass of an averaging chain
+  RowKernel edge;     // the edge filter
+  RowKernel max3x3;   // the 3x3 maximum, never below 0
+  RowKernel min3x3;   // the 3x3 minimum, never above 1
+  PixelKernels<uint8> pixels8;
+  PixelKernels<uint16> pixels16;
+  PixelKernels<float> pixels32;
+};
+
+const OperatorKernels& ActiveKernels();
+
+// The baseline set (SSE2), always available, and the AVX2 set, which only
+// a processor with AVX2 may run (Avx2Usable).
+const OperatorKernels& Sse2Kernels();
+const OperatorKernels& Avx2Kernels();
+bool Avx2Usable();

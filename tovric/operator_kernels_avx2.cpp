@@ -1,0 +1,34 @@
+// The kernels compiled for AVX2 (without FMA): used only where the
+// processor has AVX2 and the system saves its registers (ActiveKernels).
+// This unit includes nothing but the kernels, which all have internal
+// linkage, so that no function compiled here can stand in for a baseline
+// one elsewhere.
+#include "operator_kernels.h"
+#include "row_kernels.h"
+#include "simd_avx2.h"
+#include "tone_mapping_kernels.h"
+
+namespace {
+
+template <typename V, typename Depth>
+PixelKernels<typename Depth::Sample> PixelKernelsFor() {
+  return {LuminanceRow<V, Depth>, MapRow<V, Depth>};
+}
+
+}  // namespace
+
+const OperatorKernels& Avx2Kernels() {
+  static const OperatorKernels kernels = {
+      "AVX2",
+      SmoothRow<Avx2>,
+      AverageQuarteredRow<Avx2>,
+      AverageLastRow<Avx2>,
+      EdgeRow<Avx2>,
+      MaxRow<Avx2>,
+      MinRow<Avx2>,
+      PixelKernelsFor<Avx2, Depth8>(),
+      PixelKernelsFor<Avx2, Depth16>(),
+      PixelKernelsFor<Avx2, Depth32>(),
+  };
+  return kernels;
+}

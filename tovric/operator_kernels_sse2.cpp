@@ -1,0 +1,30 @@
+// The kernels compiled for SSE2, the baseline of both builds.
+#include "operator_kernels.h"
+#include "row_kernels.h"
+#include "simd_sse2.h"
+#include "tone_mapping_kernels.h"
+
+namespace {
+
+template <typename V, typename Depth>
+PixelKernels<typename Depth::Sample> PixelKernelsFor() {
+  return {LuminanceRow<V, Depth>, MapRow<V, Depth>};
+}
+
+}  // namespace
+
+const OperatorKernels& Sse2Kernels() {
+  static const OperatorKernels kernels = {
+      "SSE2",
+      SmoothRow<Sse2>,
+      AverageQuarteredRow<Sse2>,
+      AverageLastRow<Sse2>,
+      EdgeRow<Sse2>,
+      MaxRow<Sse2>,
+      MinRow<Sse2>,
+      PixelKernelsFor<Sse2, Depth8>(),
+      PixelKernelsFor<Sse2, Depth16>(),
+      PixelKernelsFor<Sse2, Depth32>(),
+  };
+  return kernels;
+}

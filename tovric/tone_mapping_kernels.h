@@ -1,0 +1,319 @@
+// The per-pixel passes of Tovric's operator as vector kernels over an
+// instruction-set policy (simd_sse2.h, simd_avx2.h): the luminance of a row
+// of pixels, and the mapping of a row. They run kDoubles pixels at a time,
+// one pixel a lane, in double precision and in exactly the order of the
+// plain formula; a row's last pixels run through the same kernel with their
+// lanes filled up, so every pixel gets the same bits wherever it lies.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel_inline.h"
+#include "mapping_constants.h"
+#include "operator_math_kernels.h"
+#include "pitypes.h"
+
+namespace {
+
+constexpr double kThird = 1.0 / 3.0;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegree = 1.0 / 180.0;
+
+// The three depths: the working value of a sample (the sample times the
+// scale, or the float itself) and the output rule.
+struct Depth8 {
+  using Sample = uint8;
+  static constexpr bool kInteger = true;
+  static constexpr bool kScaled = true;
+  static constexpr double kScale = 1.0 / 255.0;
+  static constexpr double kFull = 255.0;
+};
+
+struct Depth16 {
+  using Sample = uint16;
+  static constexpr bool kInteger = true;
+  static constexpr bool kScaled = true;
+  // Full scale is 32767; a host sample of 32768 reads slightly above 1.
+  static constexpr double kScale = 1.0 / 32767.0;
+  static constexpr double kFull = 32767.0;
+};
+
+struct Depth32 {
+  using Sample = float;
+  static constexpr bool kInteger = false;
+  static constexpr bool kScaled = false;
+  static constexpr double kScale = 1.0;
+  static constexpr double kFull = 1.0;
+};
+
+// The working values of kDoubles pixels, one vector per channel.
+template <typename V, typename Depth>
+KERNEL_INLINE void LoadPixels(const typename Depth::Sample* px, typename V::D c[3]) {
+  V::Channels(px, c);
+  if (Depth::kScaled) {
+#pragma GCC unroll 3
+    for (int k = 0; k < 3; ++k) c[k] = V::MulD(c[k], V::SetD(Depth::kScale));
+  }
+}
+
+// Y = ((c0 + c2) + c1) x 1/3: the order of the statistics (and of the
+// edge map and the distances from the mean).
+template <typename V>
+KERNEL_INLINE typename V::D StatisticsLuminance(const typename V::D c[3]) {
+  return V::MulD(V::AddD(V::AddD(c[0], c[2]), c[1]), V::SetD(kThird));
+}
+
+// Calls out(first pixel, lanes, Y) for the Y of each lane group of a row;
+// the last pixels go through a copy padded with the last one, and only
+// their own lanes are to be written.
+template <typename V, typename Depth, typename Out>
+void ForEachLuminance(const typename Depth::Sample* px, int32 count, Out out) {
+  using Sample = typename Depth::Sample;
+  int32 i = 0;
+  typename V::D c[3];
+  for (; i + V::kDoubles <= count; i += V::kDoubles) {
+    LoadPixels<V, Depth>(px + 3 * i, c);
+    out(i, V::kDoubles, StatisticsLuminance<V>(c));
+  }
+  if (i < count) {
+    Sample padded[3 * V::kDoubles];
+    for (int p = 0; p < V::kDoubles; ++p) {
+      const int32 from = i + (p < count - i ? p : count - i - 1);
+      for (int k = 0; k < 3; ++k) padded[3 * p + k] = px[3 * from + k];
+    }
+    LoadPixels<V, Depth>(padded, c);
+    out(i, int(count - i), StatisticsLuminance<V>(c));
+  }
+}
+
+template <typename V>
+void StoreLanes(double* out, int lanes, typename V::D v) {
+  if (lanes == V::kDoubles) {
+    V::StoreD(out, v);
+    return;
+  }
+  double all[V::kDoubles];
+  V::Lanes(v, all);
+  for (int p = 0; p < lanes; ++p) out[p] = all[p];
+}
+
+template <typename V>
+void StoreLanes(float* out, int lanes, typename V::D v) {
+  if (lanes == V::kDoubles) {
+    V::NarrowStore(out, v);
+    return;
+  }
+  float all[V::kDoubles];
+  V::NarrowStore(all, v);
+  for (int p = 0; p < lanes; ++p) out[p] = all[p];
+}
+
+template <typename V, typename Depth>
+void LuminanceRow(const typename Depth::Sample* px, int32 count, double* Y, float* single) {
+  ForEachLuminance<V, Depth>(px, count, [&](int32 i, int lanes, typename V::D y) {
+    StoreLanes<V>(Y + i, lanes, y);
+    StoreLanes<V>(single + i, lanes, y);
+  });
+}
+
+// The results of kDoubles pixels by the depth's rule, ready to store:
+// integers full at or above full scale, rounded (halves to even) above 0,
+// else 0 (NaN too); floats 1 at or above 1, themselves above 0, else 0.
+// Both as min(max(t, 0), full): the maximum takes 0 wherever t is not
+// above 0 (NaN included, -0 too), the minimum full wherever the rest is not
+// below it, and rounding what lies between gives what rounding t gives
+// (an integer sample then takes the nearest integer, halves to even, when
+// it is stored).
+template <typename V, typename Depth>
+KERNEL_INLINE typename V::D Limited(typename V::D v) {
+  using D = typename V::D;
+  const D full = V::SetD(Depth::kFull);
+  const D t = Depth::kInteger ? V::MulD(v, full) : v;
+  return V::MinD(V::MaxD(t, V::ZeroD()), full);
+}
+
+template <typename V, typename Depth>
+KERNEL_INLINE void StoreResults(const typename V::D v[3], typename Depth::Sample* px) {
+  const typename V::D limited[3] = {Limited<V, Depth>(v[0]), Limited<V, Depth>(v[1]),
+                                    Limited<V, Depth>(v[2])};
+  V::StorePixels(limited, px);
+}
+
+// Pixels mapped in blocks, in two steps each: first the working values
+// and the exponential term of every pixel of the block, then the rest. A
+// pixel's chain of dependent operations is long (the sine, the
+// exponential, two divisions); split in two, several pixels' chains are in
+// flight at once instead of one after the other.
+constexpr int32 kBlockPixels = 32;
+
+// The per-call values, each in all lanes, formed once per row.
+template <typename V>
+struct alignas(32) MappingLanes {
+  using D = typename V::D;
+  D invMax, negInvMax, K, L, d, strength, oneMinusStrength, strengthPlus2;
+  D saturation, oneMinusSaturation, adaptation, edgeWeight, highlightGain, shadowGain;
+  D midtones, contrast, F, mean, oneMinusMean;
+  typename V::H meanSingle;
+
+  explicit MappingLanes(const MappingConstants& k)
+      : invMax(V::SetD(k.invMax)),
+        negInvMax(V::SetD(k.negInvMax)),
+        K(V::SetD(k.K)),
+        L(V::SetD(k.L)),
+        d(V::SetD(k.d)),
+        strength(V::SetD(k.strength)),
+        oneMinusStrength(V::SetD(k.oneMinusStrength)),
+        strengthPlus2(V::SetD(k.strengthPlus2)),
+        saturation(V::SetD(k.saturation)),
+        oneMinusSaturation(V::SetD(k.oneMinusSaturation)),
+        adaptation(V::SetD(k.adaptation)),
+        edgeWeight(V::SetD(k.edgeWeight)),
+        highlightGain(V::SetD(k.highlightGain)),
+        shadowGain(V::SetD(k.shadowGain)),
+        midtones(V::SetD(k.midtones)),
+        contrast(V::SetD(k.contrast)),
+        F(V::SetD(k.F)),
+        mean(V::SetD(k.mean)),
+        oneMinusMean(V::SetD(k.oneMinusMean)),
+        meanSingle(V::SetH(k.meanSingle)) {}
+};
+
+template <typename V>
+struct alignas(32) BlockValues {
+  double c[3][kBlockPixels];
+  double E[kBlockPixels];   // the exponent's argument, then E itself
+  double B[kBlockPixels];   // the local gain
+  double C[kBlockPixels];
+  double v[3][kBlockPixels];
+};
+
+// Step one: working values and the exponential's argument.
+template <typename V, typename Depth>
+void ArgumentsOfBlock(const typename Depth::Sample* px, int32 n, const MappingLanes<V>& k,
+                      BlockValues<V>& b) {
+  using D = typename V::D;
+  for (int32 g = 0; g < n; g += V::kDoubles) {
+    D c[3];
+    LoadPixels<V, Depth>(px + 3 * g, c);
+#pragma GCC unroll 3
+    for (int ch = 0; ch < 3; ++ch) V::StoreD(b.c[ch] + g, c[ch]);
+    const D Yb = V::MulD(V::AddD(V::AddD(c[2], c[1]), c[0]), V::SetD(kThird));
+    const D theta = V::MulD(V::MulD(V::MulD(Yb, k.invMax), V::SetD(kPi)), V::SetD(kDegree));
+    const D sigma = SinKernel<V>(theta);
+    V::StoreD(b.E + g, V::MulD(V::MulD(V::AddD(sigma, k.K), k.L), k.negInvMax));
+  }
+}
+
+// Step two: E, the local gain B and C = ((1 - E) d) / (strength + 2).
+template <typename V>
+void GainsOfBlock(int32 n, const float* edge, const float* blurred, const MappingLanes<V>& k,
+                  BlockValues<V>& b) {
+  using D = typename V::D;
+  for (int32 g = 0; g < n; g += V::kDoubles) {
+    const D E = ExpKernel<V>(V::LoadD(b.E + g));
+    const D level = V::AddD(V::MulD(V::MulD(V::WidenF(edge + g), k.adaptation),
+                                    k.edgeWeight),
+                            V::WidenF(blurred + g));
+    V::StoreD(b.B + g, V::AddD(V::DivD(k.strength, level), k.oneMinusStrength));
+    V::StoreD(b.C + g, V::DivD(V::MulD(V::SubD(V::SetD(1.0), E), k.d), k.strengthPlus2));
+  }
+}
+
+// Step three: the saturation mix, the distances from the mean and the
+// adjustments. fY is the pixel's luminance Y (the statistics' order) in
+// single precision: the distances from the mean take the single-precision
+// value of max(Y, Ymean) and min(Y, Ymean), which, rounding being
+// monotonic, are the larger and the smaller of the two values already
+// rounded (NaN, as Y never compares greater, giving the mean's).
+template <typename V>
+void ResultsOfBlock(int32 n, const float* fY, const MappingLanes<V>& k, BlockValues<V>& b) {
+  using D = typename V::D;
+  for (int32 g = 0; g < n; g += V::kDoubles) {
+    const D B = V::LoadD(b.B + g);
+    const D C = V::LoadD(b.C + g);
+    D x[3];
+#pragma GCC unroll 3
+    for (int ch = 0; ch < 3; ++ch) x[ch] = V::MulD(V::MulD(V::LoadD(b.c[ch] + g), B), C);
+    const D M = V::MulD(V::MulD(V::AddD(V::AddD(x[2], x[1]), x[0]), V::SetD(kThird)),
+                        k.oneMinusSaturation);
+    const typename V::H luminance = V::LoadH(fY + g);
+    const typename V::H mean = k.meanSingle;
+    const D above = V::WidenH(V::MaxH(luminance, mean));
+    const D below = V::WidenH(V::MinH(luminance, mean));
+    const D excess = V::RoundToFloat(V::SubD(above, k.mean));
+    const D deficit =
+        V::RoundToFloat(V::SubD(V::SubD(V::SetD(1.0), below), k.oneMinusMean));
+    const D A =
+        V::SubD(V::MulD(excess, k.highlightGain), V::MulD(deficit, k.shadowGain));
+#pragma GCC unroll 3
+    for (int ch = 0; ch < 3; ++ch) {
+      const D o = V::MulD(V::AddD(V::AddD(V::AddD(V::MulD(x[ch], k.saturation), M), A),
+                                  k.midtones),
+                          k.F);
+      V::StoreD(b.v[ch] + g, V::AddD(o, V::MulD(V::SubD(o, V::SetD(0.5)), k.contrast)));
+    }
+  }
+}
+
+// Step four: the stores.
+template <typename V, typename Depth>
+void StoreBlock(typename Depth::Sample* px, int32 n, const BlockValues<V>& b) {
+  for (int32 g = 0; g < n; g += V::kDoubles) {
+    const typename V::D v[3] = {V::LoadD(b.v[0] + g), V::LoadD(b.v[1] + g), V::LoadD(b.v[2] + g)};
+    StoreResults<V, Depth>(v, px + 3 * g);
+  }
+}
+
+// Compatibility for the micro-benchmarks.
+template <typename V, typename Depth>
+void ExposureOfBlock(const typename Depth::Sample* px, int32 n, const MappingLanes<V>& k,
+                     BlockValues<V>& b) {
+  ArgumentsOfBlock<V, Depth>(px, n, k, b);
+}
+template <typename V, typename Depth>
+void MapBlock(typename Depth::Sample* px, int32 n, const float* fY, const float* edge,
+              const float* blurred, const MappingLanes<V>& k, BlockValues<V>& b) {
+  GainsOfBlock<V>(n, edge, blurred, k, b);
+  ResultsOfBlock<V>(n, fY, k, b);
+  StoreBlock<V, Depth>(px, n, b);
+}
+
+template <typename V, typename Depth>
+void MapPixels(typename Depth::Sample* px, int32 n, const float* fY, const float* edge,
+               const float* blurred, const MappingLanes<V>& k) {
+  BlockValues<V> b;
+  ArgumentsOfBlock<V, Depth>(px, n, k, b);
+  GainsOfBlock<V>(n, edge, blurred, k, b);
+  ResultsOfBlock<V>(n, fY, k, b);
+  StoreBlock<V, Depth>(px, n, b);
+}
+
+template <typename V, typename Depth>
+void MapRow(typename Depth::Sample* px, int32 count, const float* fY, const float* edge,
+            const float* blurred, const MappingConstants& constants) {
+  using Sample = typename Depth::Sample;
+  const MappingLanes<V> k(constants);
+  const int32 whole = count - count % V::kDoubles;
+  for (int32 i = 0; i < whole; i += kBlockPixels) {
+    const int32 n = whole - i < kBlockPixels ? whole - i : kBlockPixels;
+    MapPixels<V, Depth>(px + 3 * i, n, fY + i, edge + i, blurred + i, k);
+  }
+  if (whole < count) {
+    // The last pixels with their lanes filled up by the last one.
+    Sample samples[3 * V::kDoubles];
+    float luminance[V::kDoubles], edges[V::kDoubles], levels[V::kDoubles];
+    for (int p = 0; p < V::kDoubles; ++p) {
+      const int32 from = whole + (p < count - whole ? p : count - whole - 1);
+      for (int ch = 0; ch < 3; ++ch) samples[3 * p + ch] = px[3 * from + ch];
+      luminance[p] = fY[from];
+      edges[p] = edge[from];
+      levels[p] = blurred[from];
+    }
+    MapPixels<V, Depth>(samples, V::kDoubles, luminance, edges, levels, k);
+    for (int p = 0; whole + p < count; ++p) {
+      for (int ch = 0; ch < 3; ++ch) px[3 * (whole + p) + ch] = samples[3 * p + ch];
+    }
+  }
+}
+
+}  // namespace
