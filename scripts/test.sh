@@ -16,7 +16,7 @@ trap 'rm -f "$log"' EXIT
 run_tree() {
   local t="$1"; shift
   echo "=== tests: $t"
-  if (cd "$root/build/$t" && "$@" ctest --output-on-failure -j "$jobs" --timeout 600) 2>&1 | tee "$log"; then
+  if (cd "$root/build/$t" && "$@" ctest --output-on-failure -j "$jobs" --timeout 300) 2>&1 | tee "$log"; then
     summary+=("$t: passed")
   else
     summary+=("$t: FAILED"); status=1
