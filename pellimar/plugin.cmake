@@ -37,8 +37,13 @@ else()
   set_source_files_properties(${pellimar_res}/pellimar.rc PROPERTIES OBJECT_DEPENDS
     "${pellimar_res}/pipl.rc;${pellimar_res}/version.rc;${pellimar_res}/manifest.rc")
   target_include_directories(Pellimar PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${pellimar_res})
+  # The dialog machinery goes in as an archive, so only what Pellimar's own
+  # code uses is linked: it has no progress bar, and the progress state that
+  # Tovric's operator reports to stays out.
+  add_library(pellimar_ui_archive STATIC $<TARGET_OBJECTS:ui>)
   target_link_libraries(Pellimar PRIVATE
-    frame ui gamma_stage pellimar_operator pellimar_handlers pellimar_dialog gdi32 user32)
+    frame pellimar_ui_archive gamma_stage pellimar_operator pellimar_handlers pellimar_dialog
+    gdi32 user32)
   if(TARGET frame_dll)
     target_link_libraries(Pellimar PRIVATE frame_dll)
   endif()
