@@ -21,12 +21,8 @@ struct BenchInfo {
   int64_t pixels;        // pixels the call works on (the preview's for previews)
 };
 
-// The photograph sizes of the run: small (fits the caches), the largest
-// full-size path (2047 x 2047) and a 24-megapixel camera frame.
+// The photograph sizes of the run (synthetic_photo.h).
 const std::vector<PhotoSize>& BenchSizes();
-constexpr PhotoSize kSmall{512, 512};
-constexpr PhotoSize kFullSizeLimit{2047, 2047};
-constexpr PhotoSize kCamera{6000, 4000};
 
 // group/entry/settings/WxH: the benchmark's name, unique in a run.
 std::string BenchName(const BenchInfo& info);

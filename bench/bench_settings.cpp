@@ -44,6 +44,13 @@ NamedSettings PellimarDefaultSettings() {
   return {"pellimar-defaults", p};
 }
 
+NamedSettings PellimarHalfSaturation() {
+  NamedSettings s = PellimarDefaultSettings();
+  s.record.saturation = 0.5f;
+  s.name = "saturation0.5";
+  return s;
+}
+
 void UseSettings(const ParameterRecord& settings, int16 depth) {
   gBenchParameters = settings;
   gParameters = &gBenchParameters;

@@ -20,6 +20,9 @@ NamedSettings TovricRadiusOne();
 NamedSettings TovricGamma22();
 // Pellimar's defaults (luminosity 0, saturation 1, the rest 0, gamma 1).
 NamedSettings PellimarDefaultSettings();
+// The same at saturation 0.5, which mixes the channels: the full per-pixel
+// curve, as the dialog can set it (its luminosity moves in whole steps).
+NamedSettings PellimarHalfSaturation();
 
 // Points gParameters at a copy of the settings, gFilterRecord at a record
 // with this depth, and turns the processed image on.

@@ -114,7 +114,8 @@ void RegisterTovricBenchmarks() {
 }
 
 void RegisterPellimarBenchmarks() {
-  const std::vector<NamedSettings> settings = {TovricDefaultSettings(), PellimarDefaultSettings()};
+  const std::vector<NamedSettings> settings = {TovricDefaultSettings(), PellimarDefaultSettings(),
+                                               PellimarHalfSaturation()};
   ForSettingsAndSizes(settings, [](const NamedSettings& s, PhotoSize size) {
     AddToneMap<uint8>("pellimar", "PellimarToneMap8", PellimarToneMap8, s, size);
     AddToneMap<uint16>("pellimar", "PellimarToneMap16", PellimarToneMap16, s, size);

@@ -14,6 +14,12 @@ struct PhotoSize {
   int64_t Pixels() const { return int64_t(width) * height; }
 };
 
+// The sizes the benchmarks use: small (fits the caches), the largest
+// full-size path of Tovric's image pass, and a 24-megapixel camera frame.
+constexpr PhotoSize kSmall{512, 512};
+constexpr PhotoSize kFullSizeLimit{2047, 2047};
+constexpr PhotoSize kCamera{6000, 4000};
+
 // Scene-referred float RGB, interleaved: shadows around 0.002 to 0.05,
 // sky 0.2 to 1.5, the sun disc about 60.
 std::vector<float> HdrPhoto(PhotoSize size);

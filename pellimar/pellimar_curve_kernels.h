@@ -99,72 +99,107 @@ KERNEL_INLINE void LimitToScale(typename V::D z[3], double fullScale) {
   for (int ch = 0; ch < 3; ++ch) z[ch] = V::MinD(V::MaxD(V::MulD(z[ch], full), V::ZeroD()), full);
 }
 
-// Runs group(pixels) over the lane groups of a row; the last pixels go
-// through a copy padded with the last one.
-template <typename V, typename Sample, typename Group>
-void ForEachPixelGroup(Sample* row, size_t samples, Group group) {
+// Runs block(pixels, n) over blocks of up to kCurveBlock pixels of a row,
+// n a multiple of kDoubles; the last pixels go through a copy padded with
+// the last one.
+constexpr size_t kCurveBlock = 32;
+
+template <typename V, typename Sample, typename Block>
+void ForEachPixelBlock(Sample* row, size_t samples, Block block) {
   const size_t pixels = samples / 3;
-  size_t i = 0;
-  for (; i + V::kDoubles <= pixels; i += V::kDoubles) group(row + 3 * i);
-  if (i < pixels) {
+  const size_t whole = pixels - pixels % V::kDoubles;
+  for (size_t i = 0; i < whole; i += kCurveBlock) {
+    block(row + 3 * i, whole - i < kCurveBlock ? whole - i : kCurveBlock);
+  }
+  if (whole < pixels) {
     Sample padded[3 * V::kDoubles];
     for (int p = 0; p < V::kDoubles; ++p) {
-      const size_t from = i + (i + p < pixels ? p : pixels - 1 - i);
+      const size_t from = whole + (whole + p < pixels ? p : pixels - 1 - whole);
       for (int ch = 0; ch < 3; ++ch) padded[3 * p + ch] = row[3 * from + ch];
     }
-    group(padded);
-    for (size_t p = 0; i + p < pixels; ++p) {
-      for (int ch = 0; ch < 3; ++ch) row[3 * (i + p) + ch] = padded[3 * p + ch];
+    block(padded, V::kDoubles);
+    for (size_t p = 0; whole + p < pixels; ++p) {
+      for (int ch = 0; ch < 3; ++ch) row[3 * (whole + p) + ch] = padded[3 * p + ch];
     }
+  }
+}
+
+// The rest of the curve on a block whose compressed values t are at hand
+// in sample order: channel by channel, kDoubles pixels at a time.
+template <typename V, typename Sample>
+void FinishBlock(const CurveLanes<V>& k, const double* t, Sample* px, size_t n, double fullScale) {
+  for (size_t g = 0; g < n; g += V::kDoubles) {
+    typename V::D channels[3], z[3];
+    V::Deinterleave(V::LoadD(t + 3 * g), V::LoadD(t + 3 * g + V::kDoubles),
+                    V::LoadD(t + 3 * g + 2 * V::kDoubles), channels);
+    MapChannels<V>(k, channels, z);
+    if (fullScale > 0.0) LimitToScale<V>(z, fullScale);
+    V::StorePixels(z, px + 3 * g);
   }
 }
 
 template <typename V>
 void MapRow8(uint8* row, size_t samples, const double* table, const PellimarCurve& curve) {
   const CurveLanes<V> k(curve);
-  ForEachPixelGroup<V>(row, samples, [&](uint8* px) {
-    typename V::D t[3], z[3];
-    V::TableChannels(table, px, t);
-    MapChannels<V>(k, t, z);
-    LimitToScale<V>(z, 255.0);
-    V::StorePixels(z, px);
+  ForEachPixelBlock<V>(row, samples, [&](uint8* px, size_t n) {
+    for (size_t g = 0; g < n; g += V::kDoubles) {
+      typename V::D t[3], z[3];
+      V::TableChannels(table, px + 3 * g, t);
+      MapChannels<V>(k, t, z);
+      LimitToScale<V>(z, 255.0);
+      V::StorePixels(z, px + 3 * g);
+    }
   });
 }
 
+// Blocks in two steps when the curve is computed: first every sample's
+// compressed value (the division's long wait overlapping across samples),
+// then the rest.
 template <typename V>
 void MapRow16(uint16* row, size_t samples, const double* table, const PellimarCurve& curve) {
   const CurveLanes<V> k(curve);
-  ForEachPixelGroup<V>(row, samples, [&](uint16* px) {
-    typename V::D c[3], t[3], z[3];
+  ForEachPixelBlock<V>(row, samples, [&](uint16* px, size_t n) {
     if (table) {
-      V::TableChannels(table, px, t);
-    } else {
-      V::Channels(px, c);
+      for (size_t g = 0; g < n; g += V::kDoubles) {
+        typename V::D t[3], z[3];
+        V::TableChannels(table, px + 3 * g, t);
+        MapChannels<V>(k, t, z);
+        LimitToScale<V>(z, 32767.0);
+        V::StorePixels(z, px + 3 * g);
+      }
+      return;
+    }
+    alignas(32) double t[3 * kCurveBlock];
+    for (size_t g = 0; g < n; g += V::kDoubles) {
+      typename V::D c[3];
+      V::Channels(px + 3 * g, c);
+      // Back in sample order for FinishBlock.
+      double lanes[3][V::kDoubles];
 #pragma GCC unroll 3
       for (int ch = 0; ch < 3; ++ch) {
-        t[ch] = CompressLanes<V>(k, V::MulD(c[ch], V::SetD(kPellimarScale16)));
+        V::Lanes(CompressLanes<V>(k, V::MulD(c[ch], V::SetD(kPellimarScale16))), lanes[ch]);
+      }
+      for (int p = 0; p < V::kDoubles; ++p) {
+        for (int ch = 0; ch < 3; ++ch) t[3 * (g + p) + ch] = lanes[ch][p];
       }
     }
-    MapChannels<V>(k, t, z);
-    LimitToScale<V>(z, 32767.0);
-    V::StorePixels(z, px);
+    FinishBlock<V>(k, t, px, n, 32767.0);
   });
 }
 
-// Float results are stored unlimited, narrowed to single precision.
+// Float results are stored unlimited, narrowed to single precision. A
+// sample at or below -1 is read as the lowest sample: the larger of the
+// two (NaN staying NaN).
 template <typename V>
 void MapRow32(float* row, size_t samples, const PellimarCurve& curve) {
   const CurveLanes<V> k(curve);
-  ForEachPixelGroup<V>(row, samples, [&](float* px) {
-    typename V::D c[3], t[3], z[3];
-    V::Channels(px, c);
-#pragma GCC unroll 3
-    for (int ch = 0; ch < 3; ++ch) {
-      const typename V::D low = V::LessEqualD(c[ch], V::SetD(-1.0));
-      t[ch] = CompressLanes<V>(k, V::SelectD(low, V::SetD(kPellimarLowestSample32), c[ch]));
+  ForEachPixelBlock<V>(row, samples, [&](float* px, size_t n) {
+    alignas(32) double t[3 * kCurveBlock];
+    const typename V::D lowest = V::SetD(kPellimarLowestSample32);
+    for (size_t i = 0; i < 3 * n; i += V::kDoubles) {
+      V::StoreD(t + i, CompressLanes<V>(k, V::MaxD(lowest, V::WidenF(px + i))));
     }
-    MapChannels<V>(k, t, z);
-    V::StorePixels(z, px);
+    FinishBlock<V>(k, t, px, n, 0.0);
   });
 }
 

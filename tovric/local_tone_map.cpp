@@ -1,5 +1,6 @@
 #include "local_tone_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -13,12 +14,13 @@
 #include "working_memory.h"
 
 // The operator in two passes over the image. The first gathers the
-// luminance statistics and the blur's grid; the blur then runs on the grid
-// and writes the blurred luminance. The second pass maps the image row by
-// row: the edge map's three filters run as one chain a few rows ahead of
-// the mapping (pass_chain.h), and the distances from the mean are worked
-// out where they are used, so no other plane exists. Every value is formed
-// as the plain formula forms it, in the same order and precision.
+// luminance statistics, the luminance in single precision and the blur's
+// grid; the blur then runs on the grid. The second pass maps the image in
+// vertical strips, row by row: the blur's full-size passes and the edge
+// map's three filters run as chains (pass_chain.h) a few rows ahead of the
+// mapping, and the distances from the mean are worked out where they are
+// used, so no blurred or edge plane exists. Every value is formed as the
+// plain formula forms it, in the same order and precision.
 
 namespace {
 
@@ -68,26 +70,23 @@ void ClearHistogram() {
 constexpr int kEdgePasses = 3;
 
 // All working memory of a call, taken before the image is touched: the
-// blurred luminance plane, the luminance Y in single precision, the blur's
-// grids, one row of Y in double precision, the edge chain's rings and its
-// output row.
+// luminance Y in single precision, the blur's grids and chains, the edge
+// chain's rings, and a row of each chain's output.
 struct Workspace {
-  WorkingArray<float> blurred;
   WorkingArray<float> luminance;
   LuminanceBlur blur;
-  WorkingArray<double> rowLuminance;
   WorkingArray<float> edgeChain;
-  WorkingArray<float> edgeRow;
+  WorkingArray<float> blurredRow, edgeRow;
 
   bool Allocate(int32 width, int32 height, int32 radius) {
     const uint64_t w = static_cast<uint64_t>(width);
-    blurred = AllocateWorkingArray<float>(w * static_cast<uint64_t>(height));
     luminance = AllocateWorkingArray<float>(w * static_cast<uint64_t>(height));
-    rowLuminance = AllocateWorkingArray<double>(w);
+    // The edge chain follows the blur's strips, which are never wider than
+    // the plane.
     edgeChain = AllocateWorkingArray<float>(ChainScratchFloats(ChainPlan{kEdgePasses, width}));
+    blurredRow = AllocateWorkingArray<float>(w);
     edgeRow = AllocateWorkingArray<float>(w);
-    return blurred && luminance && rowLuminance && edgeChain && edgeRow &&
-           blur.Allocate(width, height, radius);
+    return luminance && edgeChain && blurredRow && edgeRow && blur.Allocate(width, height, radius);
   }
 
   float* LuminanceRow(int32 width, int32 row) const {
@@ -117,28 +116,7 @@ struct Settings {
   }
 };
 
-struct Statistics {
-  double maximum = 0.0;
-  double minimum = 1e20;
-  double sum = 0.0;
-};
-
-// One row's Y into the statistics, in buffer order. The running values
-// are locals of a function of its own, so that they stay in registers (the
-// sum is one long chain of dependent additions; kept in memory across the
-// calls around it, each addition would wait for a store and a load).
-__attribute__((noinline)) void Accumulate(const double* Y, int32 count, Statistics& stats) {
-  double maximum = stats.maximum, minimum = stats.minimum, sum = stats.sum;
-  for (int32 c = 0; c < count; ++c) {
-    const double y = Y[c];
-    if (y > maximum) maximum = y;
-    if (y < minimum) minimum = y;
-    sum = sum + y;
-  }
-  stats.maximum = maximum;
-  stats.minimum = minimum;
-  stats.sum = sum;
-}
+using Statistics = LuminanceStatistics;
 
 template <typename Sample>
 Sample* RowOf(Sample* rgb, size_t rowStride, int32 row) {
@@ -152,13 +130,11 @@ template <typename D>
 Statistics GatherStatistics(const typename D::Sample* rgb, int32 width, int32 height,
                             size_t rowStride, Workspace& work) {
   Statistics stats;
-  double* Y = work.rowLuminance.get();
   float* grid = work.blur.Grid();
   const int32 gridWidth = work.blur.GridWidth();
   for (int32 r = 0; r < height; ++r) {
     float* single = work.LuminanceRow(width, r);
-    D::Kernels().luminance(RowOf(rgb, rowStride, r), width, Y, single);
-    Accumulate(Y, width, stats);
+    D::Kernels().statistics(RowOf(rgb, rowStride, r), width, single, stats);
     if (r % 4 == 0 && r / 4 < work.blur.GridHeight()) {
       float* cells = grid + static_cast<size_t>(r / 4) * static_cast<size_t>(gridWidth);
       for (int32 m = 0; m < gridWidth; ++m) cells[m] = single[4 * m];
@@ -213,20 +189,28 @@ MappingConstants MappingConstantsFor(const Settings& s, const Statistics& stats,
   return k;
 }
 
-// The mapping pass, row by row, with the edge map's chain a few rows ahead.
+// The mapping pass, strip by strip and row by row, with the blur's last
+// chain and the edge map's chain a few rows ahead.
 template <typename D>
 void MapImage(typename D::Sample* rgb, int32 width, int32 height, size_t rowStride,
               Workspace& work, const MappingConstants& k) {
   const OperatorKernels& kernels = ActiveKernels();
   const RowKernel filters[kEdgePasses] = {kernels.edge, kernels.max3x3, kernels.min3x3};
+  AveragingChains& blurred = work.blur.FullSize();
   EdgeMapSource source(work, width);
-  PassChain edgeMap(source, filters, kEdgePasses, width, height, 0, width, work.edgeChain.get());
-  const float* blurred = work.blurred.get();
-  float* edge = work.edgeRow.get();
-  for (int32 r = 0; r < height; ++r) {
-    edgeMap.RowInto(r, edge);
-    D::Kernels().map(RowOf(rgb, rowStride, r), width, work.LuminanceRow(width, r), edge,
-                     blurred + static_cast<size_t>(r) * static_cast<size_t>(width), k);
+  float* const blurredRow = work.blurredRow.get();
+  float* const edgeRow = work.edgeRow.get();
+  for (int32 first = 0; first < width; first += blurred.StripWidth()) {
+    const int32 end = std::min(width, first + blurred.StripWidth());
+    blurred.BeginStrip(first, end);
+    PassChain edgeMap(source, filters, kEdgePasses, width, height, first, end,
+                      work.edgeChain.get());
+    for (int32 r = 0; r < height; ++r) {
+      blurred.RowInto(r, blurredRow);
+      edgeMap.RowInto(r, edgeRow);
+      D::Kernels().map(RowOf(rgb, rowStride, r) + 3 * static_cast<size_t>(first), end - first,
+                       work.LuminanceRow(width, r) + first, edgeRow, blurredRow, k);
+    }
   }
 }
 
@@ -263,7 +247,7 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
   const double mean = stats.sum / pixels;
   gBlurRecursed = 0;
   const double K = ((stats.maximum + stats.minimum) * 0.5) / mean;
-  work.blur.Finish(1, work.blurred.get());
+  work.blur.Prepare(1);
   if (D::kReportsSteps) SetDialogProgress(50);
 
   const MappingConstants k = MappingConstantsFor(s, stats, mean, K, D::kEdgeWeight);

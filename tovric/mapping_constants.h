@@ -1,6 +1,15 @@
 // The per-call values of Tovric's mapping pass, from the settings and the
-// image's statistics, in the precision the formula uses them.
+// image's statistics, in the precision the formula uses them, and the
+// statistics themselves.
 #pragma once
+
+// The extremes of the pixels' luminance Y, and the sum of Y in buffer
+// order, unrounded.
+struct LuminanceStatistics {
+  double maximum = 0.0;
+  double minimum = 1e20;
+  double sum = 0.0;
+};
 
 struct MappingConstants {
   double invMax, negInvMax;         // 1 / Ymax and -1 / Ymax

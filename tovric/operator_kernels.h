@@ -10,9 +10,9 @@
 
 template <typename Sample>
 struct PixelKernels {
-  // Y = ((c0 + c2) + c1) / 3 of `count` pixels, in double precision and
-  // rounded to single precision.
-  void (*luminance)(const Sample* px, int32 count, double* Y, float* single);
+  // Y = ((c0 + c2) + c1) / 3 of `count` pixels, into the statistics (the
+  // sum in buffer order) and rounded to single precision into `single`.
+  void (*statistics)(const Sample* px, int32 count, float* single, LuminanceStatistics& stats);
   // The mapping of `count` pixels in place, from their luminance in single
   // precision, edge map and blurred luminance.
   void (*map)(Sample* px, int32 count, const float* fY, const float* edge, const float* blurred,
@@ -26,7 +26,7 @@ struct OperatorKernels {
   RowKernel averageLast;       // the last pass of an averaging chain
   RowKernel edge;     // the edge filter
   RowKernel max3x3;   // the 3x3 maximum, never below 0
-  RowKernel min3x3;   // the 3x3 minimum, never above 1
+  RowKernel min3x3;   // the 3x3 minimum, never above 1, of the maximum's results
   PixelKernels<uint8> pixels8;
   PixelKernels<uint16> pixels16;
   PixelKernels<float> pixels32;

@@ -12,7 +12,7 @@ namespace {
 
 template <typename V, typename Depth>
 PixelKernels<typename Depth::Sample> PixelKernelsFor() {
-  return {LuminanceRow<V, Depth>, MapRow<V, Depth>};
+  return {StatisticsRow<V, Depth>, MapRow<V, Depth>};
 }
 
 }  // namespace
@@ -24,8 +24,8 @@ const OperatorKernels& Avx2Kernels() {
       AverageQuarteredRow<Avx2>,
       AverageLastRow<Avx2>,
       EdgeRow<Avx2>,
-      MaxRow<Avx2>,
-      MinRow<Avx2>,
+      MaxRowByColumns<Avx2>,
+      MinRowByColumns<Avx2>,
       PixelKernelsFor<Avx2, Depth8>(),
       PixelKernelsFor<Avx2, Depth16>(),
       PixelKernelsFor<Avx2, Depth32>(),

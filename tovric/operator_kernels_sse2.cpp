@@ -8,7 +8,7 @@ namespace {
 
 template <typename V, typename Depth>
 PixelKernels<typename Depth::Sample> PixelKernelsFor() {
-  return {LuminanceRow<V, Depth>, MapRow<V, Depth>};
+  return {StatisticsRow<V, Depth>, MapRow<V, Depth>};
 }
 
 }  // namespace
@@ -20,8 +20,8 @@ const OperatorKernels& Sse2Kernels() {
       AverageQuarteredRow<Sse2>,
       AverageLastRow<Sse2>,
       EdgeRow<Sse2>,
-      MaxRow<Sse2>,
-      MinRow<Sse2>,
+      MaxRowByColumns<Sse2>,
+      MinRowByColumns<Sse2>,
       PixelKernelsFor<Sse2, Depth8>(),
       PixelKernelsFor<Sse2, Depth16>(),
       PixelKernelsFor<Sse2, Depth32>(),

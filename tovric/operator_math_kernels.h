@@ -22,6 +22,7 @@ namespace {
 // is below 1e-19 of x there, and the sum of the small terms, added last to
 // x, carries only rounding errors far below x's last place.
 constexpr double kSinRange = 0.02;
+constexpr double kSinTiny = 0x1p-26;
 constexpr double kSin3 = -1.0 / 6.0;
 constexpr double kSin5 = 1.0 / 120.0;
 constexpr double kSin7 = -1.0 / 5040.0;
@@ -32,8 +33,10 @@ KERNEL_INLINE typename V::D SinKernel(typename V::D x) {
   const D x2 = V::MulD(x, x);
   const D poly = V::AddD(V::SetD(kSin3), V::MulD(x2, V::AddD(V::SetD(kSin5), V::MulD(x2, V::SetD(kSin7)))));
   const D tail = V::MulD(V::MulD(x, x2), poly);
-  D result = V::AddD(x, tail);
   const D magnitude = V::AndNotD(V::SetD(-0.0), x);
+  // Below 2^-26 the sine rounds to x itself; taken as it is, a zero keeps
+  // its sign (x plus a zero tail would make -0 into +0).
+  D result = V::SelectD(V::LessD(magnitude, V::SetD(kSinTiny)), x, V::AddD(x, tail));
   const D inRange = V::LessEqualD(magnitude, V::SetD(kSinRange));
   if (V::MaskBits(inRange) != V::kAllLanes) {
     double in[V::kDoubles], out[V::kDoubles];

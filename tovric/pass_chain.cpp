@@ -12,7 +12,8 @@ constexpr uint64_t kRingBudgetBytes = 512 * 1024;
 // without strips.
 constexpr int kFewestFullWidthPasses = 16;
 
-// Three rows for every pass but the last, which writes straight out.
+// Three rows for the source and every pass but the last, which writes
+// straight out.
 uint64_t RingRows(int passes) { return uint64_t(passes) * 3; }
 
 }  // namespace
@@ -41,50 +42,65 @@ PassChain::PassChain(RowSource& source, const RowKernel* kernels, int passes, in
       passes_(passes),
       width_(width),
       height_(height),
-      first_(first),
-      end_(end),
-      base_(first - passes),
-      capacity_(end - first + 2 * passes),
-      scratch_(scratch) {
-  for (int level = 0; level < passes; ++level) done_[level] = -1;
+      capacity_(end - first + 2 * passes) {
+  // Ring rows index their columns from the source's first possible column.
+  const int32 base = first - passes;
+  for (int level = 0; level <= passes; ++level) {
+    Level& l = levels_[level];
+    l.first = std::max(0, first - (passes - level));
+    l.count = std::min(width, end + (passes - level)) - l.first;
+    // The last pass writes out and has no ring.
+    l.ring = level < passes ? scratch + size_t(level) * 3 * size_t(capacity_) + size_t(l.first - base)
+                            : nullptr;
+    l.done = -1;
+  }
 }
 
 float* PassChain::RingRow(int level, int32 row) const {
-  return scratch_ + (size_t(level) * 3 + size_t(row % 3)) * size_t(capacity_);
+  return levels_[level].ring + size_t(row % 3) * size_t(capacity_);
 }
 
-// Pass `level` (0: the source) covers the strip and, for the passes still
-// to come after it, one more column on each side per pass.
-int32 PassChain::LevelFirst(int level) const { return std::max(0, first_ - (passes_ - level)); }
-int32 PassChain::LevelEnd(int level) const { return std::min(width_, end_ + (passes_ - level)); }
-
-// Row `row` of pass `level` into out (the level's first column): the
-// source's, or the pass's kernel on the three rows of the pass before,
-// which are then the three in that pass's ring.
+// Row `row` of pass `level` into out: the source's, or the pass's kernel on
+// the rows above, at and below it of the pass before, which are then the
+// three in that pass's ring.
 void PassChain::Compute(int level, int32 row, float* out) {
-  const int32 first = LevelFirst(level);
-  const int32 count = LevelEnd(level) - first;
+  const Level& l = levels_[level];
   if (level == 0) {
-    source_.Fill(row, first, count, out);
+    source_.Fill(row, l.first, l.count, out);
     return;
   }
   const int32 above = row > 0 ? row - 1 : 0;
   const int32 below = row + 1 < height_ ? row + 1 : height_ - 1;
-  Ensure(level - 1, below);
-  kernels_[level - 1](RingRow(level - 1, above) + Column(first), RingRow(level - 1, row) + Column(first),
-                      RingRow(level - 1, below) + Column(first), out, count, first == 0,
-                      first + count == width_);
+  // The pass before covers one more column on each side (unless clipped at
+  // the plane's edge): its rows are read from this pass's first column.
+  const int32 shift = l.first - levels_[level - 1].first;
+  kernels_[level - 1](RingRow(level - 1, above) + shift, RingRow(level - 1, row) + shift,
+                      RingRow(level - 1, below) + shift, out, l.count, l.first == 0,
+                      l.first + l.count == width_);
 }
 
-void PassChain::Ensure(int level, int32 row) {
-  while (done_[level] < row) {
-    const int32 r = done_[level] + 1;
-    Compute(level, r, RingRow(level, r) + Column(LevelFirst(level)));
-    done_[level] = r;
+// The last pass's row `row` needs row + 1 of the pass before it, which
+// needs row + 2 of the one before, and so on. The passes advance in rounds,
+// the source first, each by one row when the pass before is one row ahead
+// of it: a pass's ring then still holds the three rows the next one reads.
+// Once the chain runs, one round brings every pass one row further.
+void PassChain::RowInto(int32 row, float* out) {
+  for (bool behind = true; behind;) {
+    behind = false;
+    for (int level = 0; level < passes_; ++level) {
+      Level& l = levels_[level];
+      const int32 needed = std::min(row + (passes_ - level), height_ - 1);
+      if (l.done >= needed) continue;
+      const bool ready = level == 0 || levels_[level - 1].done >= std::min(l.done + 2, height_ - 1);
+      if (ready) {
+        ++l.done;
+        Compute(level, l.done, RingRow(level, l.done));
+      }
+      behind = behind || l.done < needed;
+    }
   }
+  Compute(passes_, row, out);
 }
-
-void PassChain::RowInto(int32 row, float* out) { Compute(passes_, row, out); }
 
 void RunChainInto(RowSource& source, const RowKernel* kernels, int passes, int32 width,
                   int32 height, const ChainPlan& plan, float* scratch, float* dst) {

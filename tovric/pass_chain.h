@@ -61,22 +61,22 @@ class PassChain {
   void RowInto(int32 row, float* out);
 
  private:
+  // What pass `level` (0: the source) covers: the strip and, for the
+  // passes still to come after it, one more column on each side per pass.
+  struct Level {
+    int32 first, count;  // its columns
+    float* ring;         // its three rows, at its first column
+    int32 done;          // the last row it has
+  };
   float* RingRow(int level, int32 row) const;
-  int32 LevelFirst(int level) const;
-  int32 LevelEnd(int level) const;
-  // Index of column c in every ring row.
-  int32 Column(int32 c) const { return c - base_; }
-  void Ensure(int level, int32 row);
   void Compute(int level, int32 row, float* out);
 
   RowSource& source_;
   const RowKernel* kernels_;
   int passes_;
-  int32 width_, height_, first_, end_;
-  int32 base_;       // the column stored first in a ring row
+  int32 width_, height_;
   int32 capacity_;   // cells of a ring row
-  float* scratch_;
-  int32 done_[kMaxChainPasses];
+  Level levels_[kMaxChainPasses + 1];
 };
 
 // One chain of at most plan.chainPasses passes over the whole plane into

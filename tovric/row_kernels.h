@@ -1,7 +1,7 @@
 // One row of each neighbourhood pass of Tovric's operator, as vector
 // kernels over an instruction-set policy (simd_sse2.h, simd_avx2.h): the
-// blur's smoothing and averaging passes, the edge filter and the 3x3
-// maximum and minimum.
+// blur's smoothing and averaging passes, and the edge map's edge filter
+// and 3x3 maximum and minimum.
 //
 // A kernel writes `count` cells of `out` from the rows above, at and below
 // (all pointing at the same first column). The cells left and right of the
@@ -115,6 +115,27 @@ struct SpanEdges {
   int End() const { return rightEdge ? count - 1 : count; }
 };
 
+// Runs scalar(c) for the edge cells and lanes(c) for kFloats cells from c
+// elsewhere. The cells short of a whole vector before the right end take
+// the last whole vector of the span again, overlapping the one before: a
+// cell depends only on the rows it reads, so computing it twice stores the
+// same value twice.
+template <typename V, typename Scalar, typename Lanes>
+void ForEachSpanCell(const SpanEdges& span, Scalar scalar, Lanes lanes) {
+  if (span.count <= 0) return;
+  const int first = span.leftEdge ? 1 : 0;
+  const int end = span.End();
+  if (span.leftEdge) scalar(0);
+  if (end - first < V::kFloats) {
+    for (int c = first; c < end; ++c) scalar(c);
+  } else {
+    int c = first;
+    for (; c + V::kFloats <= end; c += V::kFloats) lanes(c);
+    if (c < end) lanes(end - V::kFloats);
+  }
+  if (end < span.count && end >= first) scalar(end);
+}
+
 // A four-neighbour pass over one row span.
 template <typename V, typename Cell, typename Lanes>
 void FourNeighbourRow(const float* above, const float* row, const float* below, float* out,
@@ -123,19 +144,17 @@ void FourNeighbourRow(const float* above, const float* row, const float* below, 
   const auto scalar = [&](int c) {
     out[c] = Cell::At(row[c], row[span.Left(c)], row[span.Right(c)], above[c], below[c]);
   };
-  if (count <= 0) return;
-  int c = 0;
-  if (leftEdge) scalar(c++);
-  for (; c + V::kFloats <= span.End(); c += V::kFloats) {
+  const auto lanes = [&](int c) {
     V::StoreF(out + c, Lanes::At(V::LoadF(row + c), V::LoadF(row + c - 1), V::LoadF(row + c + 1),
                                  V::LoadF(above + c), V::LoadF(below + c)));
-  }
-  for (; c < count; ++c) scalar(c);
+  };
+  ForEachSpanCell<V>(span, scalar, lanes);
 }
 
-// A 3x3 fold: from `start`, each of the nine cells in the order top-left,
-// top, top-right, left, centre, right, bottom-left, bottom, bottom-right
-// replaces the running value when strictly beyond it (Take).
+// The 3x3 filters fold their neighbourhood into a running value from a
+// start: a cell replaces the running value when strictly beyond it (Take).
+// The plain filter takes the nine cells in the order top-left, top,
+// top-right, left, centre, right, bottom-left, bottom, bottom-right.
 struct TakeGreater {
   static float Apply(float running, float cell) { return cell > running ? cell : running; }
   template <typename V>
@@ -152,53 +171,43 @@ struct TakeSmaller {
   }
 };
 
-template <typename Take>
-float FoldCell(const float* above, const float* row, const float* below, int left, int c, int right,
-               float start) {
-  float v = start;
-  v = Take::Apply(v, above[left]);
-  v = Take::Apply(v, above[c]);
-  v = Take::Apply(v, above[right]);
-  v = Take::Apply(v, row[left]);
-  v = Take::Apply(v, row[c]);
-  v = Take::Apply(v, row[right]);
-  v = Take::Apply(v, below[left]);
-  v = Take::Apply(v, below[c]);
-  v = Take::Apply(v, below[right]);
-  return v;
-}
-
 template <typename V, typename Take>
-typename V::F FoldLanes(const float* above, const float* row, const float* below, int c,
-                        typename V::F start) {
-  typename V::F v = start;
-  v = Take::template Lanes<V>(v, V::LoadF(above + c - 1));
-  v = Take::template Lanes<V>(v, V::LoadF(above + c));
-  v = Take::template Lanes<V>(v, V::LoadF(above + c + 1));
-  v = Take::template Lanes<V>(v, V::LoadF(row + c - 1));
-  v = Take::template Lanes<V>(v, V::LoadF(row + c));
-  v = Take::template Lanes<V>(v, V::LoadF(row + c + 1));
-  v = Take::template Lanes<V>(v, V::LoadF(below + c - 1));
-  v = Take::template Lanes<V>(v, V::LoadF(below + c));
-  v = Take::template Lanes<V>(v, V::LoadF(below + c + 1));
-  return v;
-}
-
-template <typename V, typename Take>
-void FoldRow(const float* above, const float* row, const float* below, float* out, int count,
-             bool leftEdge, bool rightEdge, float start) {
-  const SpanEdges span{count, leftEdge, rightEdge};
-  const auto scalar = [&](int c) {
-    out[c] = FoldCell<Take>(above, row, below, span.Left(c), c, span.Right(c), start);
-  };
-  if (count <= 0) return;
-  int c = 0;
-  if (leftEdge) scalar(c++);
+void FoldRowByColumns(const float* above, const float* row, const float* below, float* out,
+                      int count, bool leftEdge, bool rightEdge, float start) {
+  constexpr int kChunk = 256;
+  // columns[i] is the fold of column first - 1 + i of the span.
+  float columns[kChunk + 2];
   const typename V::F startLanes = V::SetF(start);
-  for (; c + V::kFloats <= span.End(); c += V::kFloats) {
-    V::StoreF(out + c, FoldLanes<V, Take>(above, row, below, c, startLanes));
+  for (int first = 0; first < count; first += kChunk) {
+    const int n = count - first < kChunk ? count - first : kChunk;
+    const auto column = [&](int i) {
+      int c = first - 1 + i;
+      if (leftEdge && c < 0) c = 0;
+      if (rightEdge && c >= count) c = count - 1;
+      columns[i] = Take::Apply(Take::Apply(Take::Apply(start, above[c]), row[c]), below[c]);
+    };
+    const auto columnLanes = [&](int i) {
+      const int c = first - 1 + i;
+      const typename V::F v = Take::template Lanes<V>(startLanes, V::LoadF(above + c));
+      V::StoreF(columns + i, Take::template Lanes<V>(Take::template Lanes<V>(v, V::LoadF(row + c)),
+                                                     V::LoadF(below + c)));
+    };
+    // Columns 0 and n + 1 may lie beyond the plane's edges.
+    column(0);
+    int i = 1;
+    for (; i + V::kFloats <= n + 1; i += V::kFloats) columnLanes(i);
+    for (; i <= n; ++i) column(i);
+    column(n + 1);
+    const auto cell = [&](int i) {
+      out[first + i] = Take::Apply(Take::Apply(columns[i], columns[i + 1]), columns[i + 2]);
+    };
+    int j = 0;
+    for (; j + V::kFloats <= n; j += V::kFloats) {
+      const typename V::F v = Take::template Lanes<V>(V::LoadF(columns + j), V::LoadF(columns + j + 1));
+      V::StoreF(out + first + j, Take::template Lanes<V>(v, V::LoadF(columns + j + 2)));
+    }
+    for (; j < n; ++j) cell(j);
   }
-  for (; c < count; ++c) scalar(c);
 }
 
 template <typename V>
@@ -227,18 +236,18 @@ void EdgeRow(const float* above, const float* row, const float* below, float* ou
   FourNeighbourRow<V, EdgeCell, EdgeLanes<V>>(above, row, below, out, count, leftEdge, rightEdge);
 }
 
-// Never below 0.
+// The 3x3 maximum and minimum of the edge map, by columns (see
+// FoldRowByColumns for when that gives the same values).
 template <typename V>
-void MaxRow(const float* above, const float* row, const float* below, float* out, int count,
-            bool leftEdge, bool rightEdge) {
-  FoldRow<V, TakeGreater>(above, row, below, out, count, leftEdge, rightEdge, 0.0f);
+void MaxRowByColumns(const float* above, const float* row, const float* below, float* out,
+                     int count, bool leftEdge, bool rightEdge) {
+  FoldRowByColumns<V, TakeGreater>(above, row, below, out, count, leftEdge, rightEdge, 0.0f);
 }
 
-// Never above 1.
 template <typename V>
-void MinRow(const float* above, const float* row, const float* below, float* out, int count,
-            bool leftEdge, bool rightEdge) {
-  FoldRow<V, TakeSmaller>(above, row, below, out, count, leftEdge, rightEdge, 1.0f);
+void MinRowByColumns(const float* above, const float* row, const float* below, float* out,
+                     int count, bool leftEdge, bool rightEdge) {
+  FoldRowByColumns<V, TakeSmaller>(above, row, below, out, count, leftEdge, rightEdge, 1.0f);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ KERNEL_INLINE typename V::D StatisticsLuminance(const typename V::D c[3]) {
   return V::MulD(V::AddD(V::AddD(c[0], c[2]), c[1]), V::SetD(kThird));
 }
 
-// Calls out(first pixel, lanes, Y) for the Y of each lane group of a row;
+// Calls out(first pixel, lanes, Y) for the Y of each lane group of a row,
+// in order;
 // the last pixels go through a copy padded with the last one, and only
 // their own lanes are to be written.
 template <typename V, typename Depth, typename Out>
@@ -108,12 +109,37 @@ void StoreLanes(float* out, int lanes, typename V::D v) {
   for (int p = 0; p < lanes; ++p) out[p] = all[p];
 }
 
+// The statistics of a row. The sum is one long chain of dependent
+// additions in buffer order; the lanes' other work runs beside it. The
+// extremes are kept per lane and met at the end: the largest and smallest
+// of a set of values do not depend on the order they are looked at in
+// (NaN is never taken, as in the plain comparisons; only the sign of a
+// zero minimum could differ, and the minimum is only ever added to the
+// maximum, which is never below +0).
 template <typename V, typename Depth>
-void LuminanceRow(const typename Depth::Sample* px, int32 count, double* Y, float* single) {
-  ForEachLuminance<V, Depth>(px, count, [&](int32 i, int lanes, typename V::D y) {
-    StoreLanes<V>(Y + i, lanes, y);
+void StatisticsRow(const typename Depth::Sample* px, int32 count, float* single,
+                   LuminanceStatistics& stats) {
+  using D = typename V::D;
+  double sum = stats.sum;
+  D maximum = V::SetD(stats.maximum);
+  D minimum = V::SetD(stats.minimum);
+  ForEachLuminance<V, Depth>(px, count, [&](int32 i, int lanes, D y) {
     StoreLanes<V>(single + i, lanes, y);
+    double values[V::kDoubles];
+    V::Lanes(y, values);
+    for (int p = 0; p < lanes; ++p) sum = sum + values[p];
+    // Lanes beyond the row repeat its last pixel, which changes no extreme.
+    maximum = V::MaxD(y, maximum);
+    minimum = V::MinD(y, minimum);
   });
+  double lanesMax[V::kDoubles], lanesMin[V::kDoubles];
+  V::Lanes(maximum, lanesMax);
+  V::Lanes(minimum, lanesMin);
+  for (int p = 0; p < V::kDoubles; ++p) {
+    if (lanesMax[p] > stats.maximum) stats.maximum = lanesMax[p];
+    if (lanesMin[p] < stats.minimum) stats.minimum = lanesMin[p];
+  }
+  stats.sum = sum;
 }
 
 // The results of kDoubles pixels by the depth's rule, ready to store:

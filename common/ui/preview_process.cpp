@@ -1,5 +1,7 @@
 #include "preview_process.h"
 
+#include <emmintrin.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -17,6 +19,25 @@ void ClearHistogram() { std::memset(gHistogram, 0, sizeof gHistogram); }
 void Count(int32 index) {
   if (index >= 0 && index < 255) ++gHistogram[index];
 }
+
+// The rounding of PreviewByteRounded and LuminanceIndex32 (preview_samples):
+// 255 at or above 255, the nearest integer above 0 (halves to even, the
+// processor's rounding, as the library's nearbyint takes it), else 0, NaN
+// included. One conversion instruction: the 32-bit build's nearbyint is a
+// slow library call, made four times a pixel here.
+inline int32 RoundedByte(double x) {
+  if (x >= 255.0) return 255;
+  if (x > 0.0) return _mm_cvtsd_si32(_mm_set_sd(x));
+  return 0;
+}
+
+// LuminanceIndex32 and PreviewByteRounded with that rounding, the sums in
+// the same order.
+inline int32 FloatLuminanceIndex(float r, float g, float b) {
+  return RoundedByte(255.0 * ((0.0721 * b + 0.2125 * r) + 0.7154 * g));
+}
+
+inline uint8 FloatPreviewByte(float v) { return static_cast<uint8>(RoundedByte(double(v) * 255.0)); }
 
 // Scratch block for n pixels of `sampleBytes` per sample, or NULL.
 void* AllocateScratch(int64 pixels, int64 sampleBytes) {
@@ -71,10 +92,10 @@ void ProcessFloats(const PreviewOperators& ops, int64 n) {
   if (GetShowProcessed() == 1 && ops.toneMap32 != nullptr)
     ops.toneMap32(s.previewWidth, s.previewHeight, pixels);
   for (int64 j = 0; j < n; ++j)
-    Count(LuminanceIndex32(pixels[3 * j], pixels[3 * j + 1], pixels[3 * j + 2]));
+    Count(FloatLuminanceIndex(pixels[3 * j], pixels[3 * j + 1], pixels[3 * j + 2]));
   for (int32 i = 0; i < kColourPlanes; ++i) {
     uint8* plane = s.previewBuffer + intptr_t(i) * s.previewPlaneBytes;
-    for (int64 j = 0; j < n; ++j) plane[j] = PreviewByteRounded(pixels[3 * j + i]);
+    for (int64 j = 0; j < n; ++j) plane[j] = FloatPreviewByte(pixels[3 * j + i]);
   }
   std::free(pixels);
 }

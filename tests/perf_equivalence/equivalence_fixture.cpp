@@ -31,6 +31,8 @@ std::vector<NamedSettings> SettingsCases() {
       {"defaults", TovricDefaults()},
       Varied("radius 1", [](ParameterRecord& p) { p.radius = 1.0f; }),
       Varied("radius 0", [](ParameterRecord& p) { p.radius = 0.0f; }),
+      // Beyond the dialog's range: the pass count stays at the range end's.
+      Varied("radius 3", [](ParameterRecord& p) { p.radius = 3.0f; }),
       // 1 blur radius: grid passes, no full-size averaging.
       Varied("radius -0.07", [](ParameterRecord& p) { p.radius = -0.07f; }),
       // A negative pass count: no passes at all.

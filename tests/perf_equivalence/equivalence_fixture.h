@@ -21,7 +21,8 @@ struct NamedSettings {
 };
 
 // Tovric's defaults and variations that reach every branch of the
-// operators: each blur pass count (none, grid passes only, many), every
+// operators: each blur pass count (none, grid passes only, many, beyond the
+// dialog's range), every
 // luminosity branch, the saturation, strength and adaptation extremes, the
 // adjustment settings and every gamma path.
 std::vector<NamedSettings> SettingsCases();

@@ -59,9 +59,15 @@ struct Depth32 {
 // The radius setting as a pass count, truncated toward zero. A value that no
 // int32 holds (or NaN, from a damaged record) gives what the processor's
 // own conversion gives, the most negative int32, so it makes no passes.
+// Above the dialog's range end (radius 1, 108 passes) the count stays at
+// 108, as mended in the operator since: only a damaged record holds more,
+// and a radius of a million would keep the host busy for hours.
+constexpr int32 kMaxBlurRadius = 108;
+
 int32 BlurRadiusFor(float radius) {
   const double v = radius * 100.0 + 8.0;
   if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
+  if (v > kMaxBlurRadius) return kMaxBlurRadius;
   return static_cast<int32>(v);
 }
 

@@ -158,6 +158,22 @@ TEST_F(TovricEquivalence, UnprocessedPreviewAgrees) {
   }
 }
 
+// Wide images: the blur's full-size passes then take more than one chain,
+// handing their rows over through planes, or run in vertical strips, each
+// with the extra columns its neighbours need (at the present cache budget
+// of pass_chain.cpp: two and four chains at 1500 and 2600 pixels and the
+// largest radius; strips from 2731 pixels at the defaults' pass count).
+TEST_F(TovricEquivalence, ToneMapAgreesOnWideImages) {
+  for (const float radius : {0.2f, 1.0f}) {
+    params_.radius = radius;
+    SCOPED_TRACE(radius);
+    ExpectToneMapsAgree(Size{1500, 37}, RandomImage8(1500, 37, ImageKind::Scene, 11));
+    ExpectToneMapsAgree(Size{2600, 21}, RandomImage32(2600, 21, ImageKind::Extremes, 12));
+    ExpectToneMapsAgree(Size{4100, 19}, RandomImage16(4100, 19, ImageKind::Scene, 13));
+    ExpectToneMapsAgree(Size{7001, 9}, RandomImage8(7001, 9, ImageKind::Noise, 14));
+  }
+}
+
 // Both sides of the 2048 threshold, an odd side on the half-size path, and
 // rows padded by the host.
 TEST_F(TovricEquivalence, ImagePassAgreesAroundTheHalfSizeThreshold) {
@@ -175,7 +191,7 @@ TEST_F(TovricEquivalence, BlurAgreesOnAnyPlane) {
   const Size planes[] = {{1, 1}, {3, 5}, {4, 4}, {15, 15}, {16, 16}, {21, 18}, {64, 64}, {130, 67}};
   const struct {
     int32 radius, recursed;
-  } cases[] = {{0, 0}, {1, 0}, {3, 0}, {28, 0}, {5, 1}, {-2, 0}};
+  } cases[] = {{0, 0}, {1, 0}, {3, 0}, {28, 0}, {5, 1}, {-2, 0}, {150, 0}, {310, 1}};
   uint32_t seed = 1;
   for (const Size s : planes) {
     for (const auto& c : cases) {
