@@ -12,6 +12,7 @@
 
 #include "benchmark_groups.h"
 #include "image_files.h"
+#include "operator_kernels.h"
 #include "summary_table.h"
 
 // Large blocks normally come straight from the kernel and go back to it
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   SummaryCollector collector(isatty(STDOUT_FILENO) != 0);
   benchmark::RunSpecifiedBenchmarks(&collector);
+  std::printf("\nTovric's kernels: %s\n", ActiveKernels().name);
   PrintSummaryTable(collector.Results(), stdout);
   PrintGoals(collector.Results(), stdout);
   benchmark::Shutdown();

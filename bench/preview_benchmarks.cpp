@@ -38,7 +38,6 @@ void TimeRefresh(benchmark::State& state, int16 depth, const ParameterRecord& se
         ProcessPreviewWith(operators);
       });
   if (*gResult != noErr) state.SkipWithError("the preview request failed");
-  state.counters["divisor"] = host.Divisor();
 }
 
 void AddRefresh(const char* entry, int16 depth, const NamedSettings& settings,

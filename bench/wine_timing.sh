@@ -15,7 +15,7 @@
 #    cheapest pass there is, Pellimar at its defaults (a table lookup per
 #    sample), whose native cost is known: what its Wine figure has beyond
 #    that is the host's, and is taken off the others at the same depth and
-#    size ("pass" below). An estimate: the figures of part 1 are the
+#    size ("pass" below). An estimate: the figures of way 1 are the
 #    measure of the code itself.
 #
 # Each figure is the fastest of a few runs.
@@ -48,7 +48,7 @@ sizes=(2047x2047 6000x4000)
 depths=(8 16 32)
 
 "$native/bench/lumavel_bench" \
-    --benchmark_filter='(tovric/ProcessImage[0-9]+/(defaults|radius1)|pellimar/PellimarProcessImage[0-9]+/(saturation0.5|pellimar-defaults))/(2047x2047|6000x4000)|preview/.*(ProcessPreview[0-9]+/defaults|PellimarProcessPreview[0-9]+/pellimar-defaults)/' \
+    --benchmark_filter='(tovric/ProcessImage[0-9]+/(defaults|radius1|gamma2.2)|pellimar/PellimarProcessImage[0-9]+/(saturation0.5|pellimar-defaults))/(2047x2047|6000x4000)|preview/.*(ProcessPreview[0-9]+/defaults|PellimarProcessPreview[0-9]+/pellimar-defaults)/' \
     --benchmark_out="$work/native.csv" --benchmark_out_format=csv >/dev/null 2>&1
 
 # Native ns per pixel of a benchmark (its fastest call).

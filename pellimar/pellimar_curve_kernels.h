@@ -32,6 +32,9 @@ struct PellimarCurveKernels {
   // 65536, or computed when there is none (NULL).
   void (*map16)(uint16* row, size_t samples, const double* table, const PellimarCurve& k);
   void (*map32)(float* row, size_t samples, const PellimarCurve& k);
+  // The result of each 16-bit sample value 0 .. count - 1 mapped by itself
+  // (saturation 1: the mean's share is zero).
+  void (*independent16)(const PellimarCurve& k, uint16* out, int32 count);
 };
 
 const PellimarCurveKernels& PellimarSse2Kernels();
@@ -189,7 +192,9 @@ void MapRow16(uint16* row, size_t samples, const double* table, const PellimarCu
 
 // Float results are stored unlimited, narrowed to single precision. A
 // sample at or below -1 is read as the lowest sample: the larger of the
-// two (NaN staying NaN).
+// two (NaN staying NaN). The compressed values stay in sample order: only
+// their mean needs the channels apart, and the adjustment of each sample
+// takes its pixel's share of the mean brought back to sample order.
 template <typename V>
 void MapRow32(float* row, size_t samples, const PellimarCurve& curve) {
   const CurveLanes<V> k(curve);
@@ -199,8 +204,42 @@ void MapRow32(float* row, size_t samples, const PellimarCurve& curve) {
     for (size_t i = 0; i < 3 * n; i += V::kDoubles) {
       V::StoreD(t + i, CompressLanes<V>(k, V::MaxD(lowest, V::WidenF(px + i))));
     }
-    FinishBlock<V>(k, t, px, n, 0.0);
+    for (size_t i = 0; i < 3 * n; i += 3 * V::kDoubles) {
+      typename V::D s[3], channels[3], g[3];
+#pragma GCC unroll 3
+      for (int v = 0; v < 3; ++v) s[v] = V::LoadD(t + i + v * V::kDoubles);
+      V::Deinterleave(s[0], s[1], s[2], channels);
+      const typename V::D mean = V::MulD(V::AddD(V::AddD(channels[0], channels[1]), channels[2]),
+                                         V::SetD(kPellimarMeanWeight));
+      V::SampleOrder(V::MulD(mean, k.desaturation), g);
+#pragma GCC unroll 3
+      for (int v = 0; v < 3; ++v) {
+        V::NarrowStore(px + i + v * V::kDoubles, AdjustLanes<V>(k, s[v], g[v]));
+      }
+    }
   });
+}
+
+template <typename V>
+void IndependentTable16(const PellimarCurve& curve, uint16* out, int32 count) {
+  const CurveLanes<V> k(curve);
+  alignas(32) uint16 values[3 * V::kDoubles];
+  for (int32 s = 0; s < count; s += V::kDoubles) {
+    // Lanes beyond count take count - 1 and are not stored.
+    typename V::D c[3];
+    for (int p = 0; p < V::kDoubles; ++p) {
+      const uint16 v = uint16(s + p < count ? s + p : count - 1);
+      values[3 * p] = values[3 * p + 1] = values[3 * p + 2] = v;
+    }
+    V::Channels(values, c);
+    typename V::D z[3];
+    z[0] = AdjustLanes<V>(k, CompressLanes<V>(k, V::MulD(c[0], V::SetD(kPellimarScale16))),
+                          V::ZeroD());
+    z[1] = z[2] = z[0];
+    LimitToScale<V>(z, 32767.0);
+    V::StorePixels(z, values);
+    for (int p = 0; p < V::kDoubles && s + p < count; ++p) out[s + p] = values[3 * p];
+  }
 }
 
 }  // namespace

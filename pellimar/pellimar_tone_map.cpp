@@ -109,7 +109,8 @@ size_t PackedStride(int32 width) { return size_t(width > 0 ? width : 0) * 3; }
 }  // namespace
 
 const PellimarCurveKernels& PellimarSse2Kernels() {
-  static const PellimarCurveKernels kernels = {MapRow8<Sse2>, MapRow16<Sse2>, MapRow32<Sse2>};
+  static const PellimarCurveKernels kernels = {MapRow8<Sse2>, MapRow16<Sse2>, MapRow32<Sse2>,
+                                                   IndependentTable16<Sse2>};
   return kernels;
 }
 
@@ -146,12 +147,17 @@ bool PellimarToneMapRows(uint16* rgb, int32 width, int32 height, size_t rowStrid
   // A table pays for itself once the image has more samples than entries.
   const int64 samples = int64(width) * height * 3;
   if (ChannelsIndependent(k) && samples >= kTableSize16) {
-    uint16 out[kTableSize16];
-    for (int s = 0; s < kTableSize16; ++s) out[s] = store(Adjust(k, compress(uint16(s)), 0.0));
-    ForEachRow(rgb, width, height, rowStride, [&](uint16* row, size_t n) {
+    // On a cache line of its own: where the table starts decides how often
+    // its lookups wait on the image's stores to addresses that look alike.
+    alignas(64) uint16 out[kTableSize16];
+    ActiveCurveKernels().independent16(k, out, kTableSize16);
+    // The table is not the image: said so, the lookups need not wait for
+    // the stores before them.
+    const uint16* __restrict table = out;
+    ForEachRow(rgb, width, height, rowStride, [&](uint16* __restrict row, size_t n) {
       for (size_t i = 0; i < n; ++i) {
         const uint16 s = row[i];
-        row[i] = s < kTableSize16 ? out[s] : store(Adjust(k, compress(s), 0.0));
+        row[i] = s < kTableSize16 ? table[s] : store(Adjust(k, compress(s), 0.0));
       }
     });
     return true;

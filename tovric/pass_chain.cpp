@@ -8,9 +8,6 @@ namespace {
 // Rings of all passes of a strip within a core's second-level cache, where
 // a pass's three rows are read back at once.
 constexpr uint64_t kRingBudgetBytes = 512 * 1024;
-// A plane whose whole width holds at least this many passes' rings is run
-// without strips.
-constexpr int kFewestFullWidthPasses = 16;
 
 // Three rows for the source and every pass but the last, which writes
 // straight out.
@@ -18,13 +15,15 @@ uint64_t RingRows(int passes) { return uint64_t(passes) * 3; }
 
 }  // namespace
 
+// All the passes a chain may take (and no more than there are) in one
+// chain; over the whole width when their rings fit, else over strips. The
+// strips' extra columns cost less than running the passes as several
+// chains, which would take planes to hand the rows over.
 ChainPlan PlanChains(int32 width, int64_t passes) {
   const int wanted = int(std::max<int64_t>(0, std::min<int64_t>(passes, kMaxChainPasses)));
   const uint64_t rowBytes = uint64_t(width) * sizeof(float);
   const int64_t fullWidth = int64_t(kRingBudgetBytes / (3 * rowBytes));
-  if (wanted <= fullWidth || fullWidth >= kFewestFullWidthPasses) {
-    return ChainPlan{int(std::min<int64_t>(wanted, std::max<int64_t>(fullWidth, 1))), width};
-  }
+  if (wanted <= fullWidth) return ChainPlan{wanted, width};
   const int64_t columns = int64_t(kRingBudgetBytes / sizeof(float) / RingRows(wanted));
   const int64_t strip = std::max<int64_t>(4 * int64_t(wanted), columns - 2 * int64_t(wanted));
   return ChainPlan{wanted, int32(std::min<int64_t>(width, strip))};

@@ -37,9 +37,8 @@ class RowSource {
 constexpr int kMaxChainPasses = 64;
 
 // How passes over rows of a given width are run: chains of at most
-// `chainPasses` passes, each over strips of `stripWidth` columns. A narrow
-// plane takes fewer passes per chain over its whole width (no extra
-// columns at all); a wide one takes strips.
+// `chainPasses` passes, each over strips of `stripWidth` columns (the
+// whole width where the chain's rings fit the cache budget).
 struct ChainPlan {
   int chainPasses;
   int32 stripWidth;

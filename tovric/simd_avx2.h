@@ -49,7 +49,6 @@ struct Avx2 {
   // The ordered predicates: false where either is NaN, as the SSE2 ones.
   static D LessEqualD(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OS); }
   static D LessD(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OS); }
-  static D GreaterD(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OS); }
   static D GreaterEqualD(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GE_OS); }
   static D SelectD(D mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
   static int MaskBits(D mask) { return _mm256_movemask_pd(mask); }
@@ -123,6 +122,14 @@ struct Avx2 {
     c[0] = _mm256_shuffle_pd(x, y, 0xA);  // s0 s3 | s6 s9
     c[1] = _mm256_shuffle_pd(x, z, 0x5);  // s1 s4 | s7 s10
     c[2] = _mm256_shuffle_pd(y, z, 0xA);  // s2 s5 | s8 s11
+  }
+
+  // A value per pixel of four, at each of its three samples: g0 g0 g0 g1,
+  // g1 g1 g2 g2, g2 g3 g3 g3 (the reverse of Deinterleave's order).
+  static void SampleOrder(D g, D s[3]) {
+    s[0] = _mm256_permute4x64_pd(g, 0x40);
+    s[1] = _mm256_permute4x64_pd(g, 0xA5);
+    s[2] = _mm256_permute4x64_pd(g, 0xFE);
   }
 
   // Four pixels from their channels' results, within range: integers

@@ -52,7 +52,6 @@ struct Sse2 {
   static D OrD(D a, D b) { return _mm_or_pd(a, b); }
   static D LessEqualD(D a, D b) { return _mm_cmple_pd(a, b); }
   static D LessD(D a, D b) { return _mm_cmplt_pd(a, b); }
-  static D GreaterD(D a, D b) { return _mm_cmpgt_pd(a, b); }
   static D GreaterEqualD(D a, D b) { return _mm_cmpge_pd(a, b); }
   // mask ? a : b, the mask all ones or all zeros per lane.
   static D SelectD(D mask, D a, D b) { return OrD(AndD(mask, a), AndNotD(mask, b)); }
@@ -130,6 +129,14 @@ struct Sse2 {
     c[0] = _mm_shuffle_pd(d0, d1, 2);  // s0, s3
     c[1] = _mm_shuffle_pd(d0, d2, 1);  // s1, s4
     c[2] = _mm_shuffle_pd(d1, d2, 2);  // s2, s5
+  }
+
+  // A value per pixel of two, at each of its three samples: g0 g0, g0 g1,
+  // g1 g1 (the reverse of Deinterleave's order).
+  static void SampleOrder(D g, D s[3]) {
+    s[0] = _mm_unpacklo_pd(g, g);
+    s[1] = g;
+    s[2] = _mm_unpackhi_pd(g, g);
   }
 
   // kDoubles pixels from their channels' results, within range: integers

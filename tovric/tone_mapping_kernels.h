@@ -1,6 +1,6 @@
 // The per-pixel passes of Tovric's operator as vector kernels over an
-// instruction-set policy (simd_sse2.h, simd_avx2.h): the luminance of a row
-// of pixels, and the mapping of a row. They run kDoubles pixels at a time,
+// instruction-set policy (simd_sse2.h, simd_avx2.h): the statistics of a
+// row of pixels, and the mapping of a row. They run kDoubles pixels at a time,
 // one pixel a lane, in double precision and in exactly the order of the
 // plain formula; a row's last pixels run through the same kernel with their
 // lanes filled up, so every pixel gets the same bits wherever it lies.
@@ -165,10 +165,11 @@ KERNEL_INLINE void StoreResults(const typename V::D v[3], typename Depth::Sample
   V::StorePixels(limited, px);
 }
 
-// Pixels mapped in blocks, in two steps each: first the working values
-// and the exponential term of every pixel of the block, then the rest. A
-// pixel's chain of dependent operations is long (the sine, the
-// exponential, two divisions); split in two, several pixels' chains are in
+// Pixels mapped in blocks, in four steps each, every step over the whole
+// block: the working values and the exponential's argument; the
+// exponential and the two divisions; the mix and the adjustments; the
+// stores. A pixel's chain of dependent operations is long (the sine, the
+// exponential, two divisions); cut into steps, many pixels' chains are in
 // flight at once instead of one after the other.
 constexpr int32 kBlockPixels = 32;
 
@@ -207,10 +208,10 @@ struct alignas(32) MappingLanes {
 template <typename V>
 struct alignas(32) BlockValues {
   double c[3][kBlockPixels];
-  double E[kBlockPixels];   // the exponent's argument, then E itself
-  double B[kBlockPixels];   // the local gain
-  double C[kBlockPixels];
-  double v[3][kBlockPixels];
+  double E[kBlockPixels];     // the exponential's argument
+  double B[kBlockPixels];     // the local gain
+  double C[kBlockPixels];     // ((1 - E) d) / (strength + 2)
+  double v[3][kBlockPixels];  // the results
 };
 
 // Step one: working values and the exponential's argument.
@@ -288,20 +289,6 @@ void StoreBlock(typename Depth::Sample* px, int32 n, const BlockValues<V>& b) {
     const typename V::D v[3] = {V::LoadD(b.v[0] + g), V::LoadD(b.v[1] + g), V::LoadD(b.v[2] + g)};
     StoreResults<V, Depth>(v, px + 3 * g);
   }
-}
-
-// Compatibility for the micro-benchmarks.
-template <typename V, typename Depth>
-void ExposureOfBlock(const typename Depth::Sample* px, int32 n, const MappingLanes<V>& k,
-                     BlockValues<V>& b) {
-  ArgumentsOfBlock<V, Depth>(px, n, k, b);
-}
-template <typename V, typename Depth>
-void MapBlock(typename Depth::Sample* px, int32 n, const float* fY, const float* edge,
-              const float* blurred, const MappingLanes<V>& k, BlockValues<V>& b) {
-  GainsOfBlock<V>(n, edge, blurred, k, b);
-  ResultsOfBlock<V>(n, fY, k, b);
-  StoreBlock<V, Depth>(px, n, b);
 }
 
 template <typename V, typename Depth>

@@ -163,6 +163,10 @@ TEST_F(KernelSetsEquivalence, PellimarCurveKernelsAgree) {
     narrow.map32(b32.data(), samples, k);
     wide.map32(w32.data(), samples, k);
     EXPECT_EQ(FirstDifference(b32, w32), "");
+    std::vector<uint16> narrowTable(1000 + pixels), wideTable(narrowTable.size());
+    narrow.independent16(k, narrowTable.data(), int32(narrowTable.size()));
+    wide.independent16(k, wideTable.data(), int32(wideTable.size()));
+    EXPECT_EQ(FirstDifference(narrowTable, wideTable), "");
   }
 }
 

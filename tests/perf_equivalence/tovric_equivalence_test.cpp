@@ -158,11 +158,10 @@ TEST_F(TovricEquivalence, UnprocessedPreviewAgrees) {
   }
 }
 
-// Wide images: the blur's full-size passes then take more than one chain,
-// handing their rows over through planes, or run in vertical strips, each
-// with the extra columns its neighbours need (at the present cache budget
-// of pass_chain.cpp: two and four chains at 1500 and 2600 pixels and the
-// largest radius; strips from 2731 pixels at the defaults' pass count).
+// Wide images: the blur's full-size passes and the edge map's filters then
+// run in vertical strips, each with the extra columns its neighbours need
+// (at the present cache budget of pass_chain.cpp, from 800 pixels at the
+// largest radius and 2700 at the defaults).
 TEST_F(TovricEquivalence, ToneMapAgreesOnWideImages) {
   for (const float radius : {0.2f, 1.0f}) {
     params_.radius = radius;
