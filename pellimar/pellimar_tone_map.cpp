@@ -28,6 +28,10 @@ struct FreeTable {
 };
 using WorkingTable = std::unique_ptr<double[], FreeTable>;
 
+struct FreeSamples {
+  void operator()(uint16* table) const { std::free(table); }
+};
+
 using Curve = PellimarCurve;
 
 // The vector kernels of the widest instruction set this processor offers
@@ -114,14 +118,19 @@ const PellimarCurveKernels& PellimarSse2Kernels() {
   return kernels;
 }
 
+// The gamma stage runs inside the curve's own pass: for 8 and 16-bit
+// samples it is folded into the curve's per-value tables (each entry taken
+// at the corrected value), elsewhere applied a row at a time just before
+// the row is mapped. Its table is had before anything is written.
 bool PellimarToneMapRows(uint8* rgb, int32 width, int32 height, size_t rowStride) {
   if (!HasWork(width, height, rgb)) return true;
-  if (!GammaCorrectRows(rgb, width, height, rowStride, gParameters->gamma)) return false;
+  GammaStage<uint8> gamma;
+  if (!gamma.Prepare(gParameters->gamma)) return false;
   const Curve k = CurveFromSettings(*gParameters);
   auto store = [](double z) { return StoreScaled<uint8>(z, kFullScale8); };
 
   double t[256];
-  for (int s = 0; s < 256; ++s) t[s] = Compress(k, s * kScale8);
+  for (int s = 0; s < 256; ++s) t[s] = Compress(k, gamma.Map(uint8(s)) * kScale8);
 
   if (ChannelsIndependent(k)) {
     uint8 out[256];
@@ -139,7 +148,8 @@ bool PellimarToneMapRows(uint8* rgb, int32 width, int32 height, size_t rowStride
 
 bool PellimarToneMapRows(uint16* rgb, int32 width, int32 height, size_t rowStride) {
   if (!HasWork(width, height, rgb)) return true;
-  if (!GammaCorrectRows(rgb, width, height, rowStride, gParameters->gamma)) return false;
+  GammaStage<uint16> gamma;
+  if (!gamma.Prepare(gParameters->gamma)) return false;
   const Curve k = CurveFromSettings(*gParameters);
   auto compress = [&k](uint16 s) { return Compress(k, s * kScale16); };
   auto store = [](double z) { return StoreScaled<uint16>(z, kFullScale16); };
@@ -151,6 +161,24 @@ bool PellimarToneMapRows(uint16* rgb, int32 width, int32 height, size_t rowStrid
     // its lookups wait on the image's stores to addresses that look alike.
     alignas(64) uint16 out[kTableSize16];
     ActiveCurveKernels().independent16(k, out, kTableSize16);
+    if (!gamma.Identity()) {
+      // Corrected values never pass full scale, so every sample, the ones
+      // beyond the table's end included, is looked up at its corrected
+      // value; the table then holds each sample's final result.
+      std::unique_ptr<uint16[], FreeSamples> composed(
+          static_cast<uint16*>(std::malloc(kTableSize16 * sizeof(uint16))));
+      if (!composed) return false;
+      for (int s = 0; s < kTableSize16; ++s) composed[s] = out[gamma.Map(uint16(s))];
+      const uint16 beyond = composed[kTableSize16 - 1];
+      const uint16* __restrict table = composed.get();
+      ForEachRow(rgb, width, height, rowStride, [&](uint16* __restrict row, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+          const uint16 s = row[i];
+          row[i] = s < kTableSize16 ? table[s] : beyond;
+        }
+      });
+      return true;
+    }
     // The table is not the image: said so, the lookups need not wait for
     // the stores before them.
     const uint16* __restrict table = out;
@@ -162,28 +190,34 @@ bool PellimarToneMapRows(uint16* rgb, int32 width, int32 height, size_t rowStrid
     });
     return true;
   }
-  // The compressed value of every 16-bit sample, when the image has more
-  // samples than that; without the memory for it, each is computed.
+  // The compressed value of every 16-bit sample (at its corrected value),
+  // when the image has more samples than that; without the memory for it,
+  // each row is corrected and then computed.
   WorkingTable table;
   if (samples >= kCompressTableSize16) {
     table.reset(static_cast<double*>(std::malloc(kCompressTableSize16 * sizeof(double))));
     if (table) {
-      for (int s = 0; s < kCompressTableSize16; ++s) table[s] = compress(uint16(s));
+      for (int s = 0; s < kCompressTableSize16; ++s) table[s] = compress(gamma.Map(uint16(s)));
     }
   }
   const PellimarCurveKernels& kernels = ActiveCurveKernels();
-  ForEachRow(rgb, width, height, rowStride,
-             [&](uint16* row, size_t n) { kernels.map16(row, n, table.get(), k); });
+  ForEachRow(rgb, width, height, rowStride, [&](uint16* row, size_t n) {
+    if (!table) gamma.ApplyRow(row, n);
+    kernels.map16(row, n, table.get(), k);
+  });
   return true;
 }
 
 bool PellimarToneMapRows(float* rgb, int32 width, int32 height, size_t rowStride) {
   if (!HasWork(width, height, rgb)) return true;
-  if (!GammaCorrectRows(rgb, width, height, rowStride, gParameters->gamma)) return false;
+  GammaStage<float> gamma;
+  if (!gamma.Prepare(gParameters->gamma)) return false;
   const Curve k = CurveFromSettings(*gParameters);
   const PellimarCurveKernels& kernels = ActiveCurveKernels();
-  ForEachRow(rgb, width, height, rowStride,
-             [&](float* row, size_t samples) { kernels.map32(row, samples, k); });
+  ForEachRow(rgb, width, height, rowStride, [&](float* row, size_t samples) {
+    gamma.ApplyRow(row, samples);
+    kernels.map32(row, samples, k);
+  });
   return true;
 }
 

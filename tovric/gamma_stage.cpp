@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -39,69 +40,99 @@ void FillTable(T* table, int size, T full, double exponent) {
   }
 }
 
-template <typename T>
-bool RowsPresent(const T* rgb, int32 width, int32 height) {
-  return rgb && width > 0 && height > 0;
+// The table of each integer depth: its size and full scale.
+template <typename Sample>
+struct TableOf;
+template <>
+struct TableOf<uint8> {
+  static constexpr int kSize = kTable8Size;
+  static constexpr uint8 kFull = 255;
+  static uint8 Index(uint8 s) { return s; }
+};
+// The host's range reaches 32768; the table ends at full scale 32767, and
+// anything above it is read as full scale.
+template <>
+struct TableOf<uint16> {
+  static constexpr int kSize = kTable16Size;
+  static constexpr uint16 kFull = kFull16;
+  static uint16 Index(uint16 s) { return s > kFull16 ? kFull16 : s; }
+};
+
+}  // namespace
+
+template <typename Sample>
+bool GammaStage<Sample>::Prepare(float gamma) {
+  const float g = EffectiveGamma(gamma);
+  identity_ = g == 1.0f;
+  if (identity_) return true;
+  if constexpr (std::is_same_v<Sample, float>) {
+    // This depth uses the exponent rounded to single precision.
+    exponent_ = static_cast<float>(1.0 / g);
+  } else {
+    using Table = TableOf<Sample>;
+    table_.reset(static_cast<Sample*>(std::malloc(Table::kSize * sizeof(Sample))));
+    if (!table_) return false;
+    FillTable<Sample>(table_.get(), Table::kSize, Table::kFull, 1.0 / g);
+  }
+  return true;
 }
 
-template <typename T, typename Lookup>
-void MapRows(T* rgb, int32 width, int32 height, size_t rowStride, Lookup lookup) {
-  const size_t rowSamples = static_cast<size_t>(width) * 3;
-  for (int32 r = 0; r < height; ++r) {
-    T* row = rgb + static_cast<size_t>(r) * rowStride;
-    for (size_t s = 0; s < rowSamples; ++s) row[s] = lookup(row[s]);
+template <typename Sample>
+Sample GammaStage<Sample>::Map(Sample s) const {
+  if constexpr (std::is_same_v<Sample, float>) {
+    return s;  // not used: float samples have no table
+  } else {
+    return identity_ ? s : table_[TableOf<Sample>::Index(s)];
   }
+}
+
+// Float samples at or above 0 get pow(x, e) unclamped. Negative samples
+// (real HDR files carry tiny ones) would give NaN and blacken the whole
+// image through the mean; they take the odd extension -((-x)^e), finite
+// and continuous through 0.
+template <typename Sample>
+void GammaStage<Sample>::ApplyRow(Sample* row, size_t samples) const {
+  if (identity_) return;
+  if constexpr (std::is_same_v<Sample, float>) {
+    const double exponent = exponent_;
+    for (size_t s = 0; s < samples; ++s) {
+      const double x = row[s];
+      row[s] = static_cast<float>(x < 0.0 ? -std::pow(-x, exponent) : std::pow(x, exponent));
+    }
+  } else {
+    const Sample* table = table_.get();
+    for (size_t s = 0; s < samples; ++s) row[s] = table[TableOf<Sample>::Index(row[s])];
+  }
+}
+
+template class GammaStage<uint8>;
+template class GammaStage<uint16>;
+template class GammaStage<float>;
+
+namespace {
+
+template <typename T>
+bool CorrectRows(T* rgb, int32 width, int32 height, size_t rowStride, float gamma) {
+  GammaStage<T> stage;
+  if (!stage.Prepare(gamma)) return false;
+  if (stage.Identity() || !rgb || width <= 0 || height <= 0) return true;
+  const size_t rowSamples = static_cast<size_t>(width) * 3;
+  for (int32 r = 0; r < height; ++r) stage.ApplyRow(rgb + static_cast<size_t>(r) * rowStride, rowSamples);
+  return true;
 }
 
 }  // namespace
 
 bool GammaCorrectRows(uint8* rgb, int32 width, int32 height, size_t rowStride, float gamma) {
-  const float g = EffectiveGamma(gamma);
-  if (g == 1.0f) return true;
-  const double exponent = 1.0 / g;
-  uint8* table = static_cast<uint8*>(std::malloc(kTable8Size));
-  if (!table) return false;
-  FillTable<uint8>(table, kTable8Size, 255, exponent);
-  if (RowsPresent(rgb, width, height)) {
-    MapRows(rgb, width, height, rowStride, [table](uint8 s) { return table[s]; });
-  }
-  std::free(table);
-  return true;
+  return CorrectRows(rgb, width, height, rowStride, gamma);
 }
 
 bool GammaCorrectRows(uint16* rgb, int32 width, int32 height, size_t rowStride, float gamma) {
-  const float g = EffectiveGamma(gamma);
-  if (g == 1.0f) return true;
-  const double exponent = 1.0 / g;
-  uint16* table = static_cast<uint16*>(std::malloc(kTable16Size * sizeof(uint16)));
-  if (!table) return false;
-  FillTable<uint16>(table, kTable16Size, kFull16, exponent);
-  if (RowsPresent(rgb, width, height)) {
-    // The host's range reaches 32768; the table ends at full scale 32767,
-    // and anything above it is read as full scale.
-    MapRows(rgb, width, height, rowStride,
-            [table](uint16 s) { return table[s > kFull16 ? kFull16 : s]; });
-  }
-  std::free(table);
-  return true;
+  return CorrectRows(rgb, width, height, rowStride, gamma);
 }
 
 bool GammaCorrectRows(float* rgb, int32 width, int32 height, size_t rowStride, float gamma) {
-  const float g = EffectiveGamma(gamma);
-  if (g == 1.0f) return true;
-  // This depth uses the exponent rounded to single precision.
-  const double exponent = static_cast<float>(1.0 / g);
-  if (RowsPresent(rgb, width, height)) {
-    // Samples at or above 0 get pow(x, e) unclamped. Negative samples (real
-    // HDR files carry tiny ones) would give NaN and blacken the whole image
-    // through the mean; they take the odd extension -((-x)^e), finite and
-    // continuous through 0.
-    MapRows(rgb, width, height, rowStride, [exponent](float s) {
-      const double x = s;
-      return static_cast<float>(x < 0.0 ? -std::pow(-x, exponent) : std::pow(x, exponent));
-    });
-  }
-  return true;
+  return CorrectRows(rgb, width, height, rowStride, gamma);
 }
 
 void ApplyGamma8(uint8* rgb, int32 width, int32 height, float gamma) {

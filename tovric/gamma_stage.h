@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 
 #include "pitypes.h"
 
@@ -19,3 +21,35 @@ void ApplyGamma32(float* rgb, int32 width, int32 height, float gamma);
 bool GammaCorrectRows(uint8* rgb, int32 width, int32 height, size_t rowStride, float gamma);
 bool GammaCorrectRows(uint16* rgb, int32 width, int32 height, size_t rowStride, float gamma);
 bool GammaCorrectRows(float* rgb, int32 width, int32 height, size_t rowStride, float gamma);
+
+// The stage made ready once for a call and applied where the caller wants
+// it: a row at a time inside the caller's own pass over the image, or, for
+// integer samples, folded into the caller's own per-value tables (Map), so
+// that the image is read and written once for both.
+template <typename Sample>
+class GammaStage {
+ public:
+  GammaStage() = default;
+  GammaStage(const GammaStage&) = delete;
+  GammaStage& operator=(const GammaStage&) = delete;
+
+  // False when the lookup table cannot be had; nothing has been touched.
+  bool Prepare(float gamma);
+  // A gamma of 1: the samples keep every bit.
+  bool Identity() const { return identity_; }
+  // The corrected value of one integer sample.
+  Sample Map(Sample s) const;
+  void ApplyRow(Sample* row, size_t samples) const;
+
+ private:
+  struct Free {
+    void operator()(Sample* p) const { std::free(p); }
+  };
+  bool identity_ = true;
+  std::unique_ptr<Sample[], Free> table_;
+  double exponent_ = 1.0;
+};
+
+extern template class GammaStage<uint8>;
+extern template class GammaStage<uint16>;
+extern template class GammaStage<float>;

@@ -118,6 +118,8 @@ struct Settings {
 
 using Statistics = LuminanceStatistics;
 
+size_t PackedRow(int32 width) { return static_cast<size_t>(width > 0 ? width : 0) * 3; }
+
 template <typename Sample>
 Sample* RowOf(Sample* rgb, size_t rowStride, int32 row) {
   return rgb + static_cast<size_t>(row) * rowStride;
@@ -126,15 +128,20 @@ Sample* RowOf(Sample* rgb, size_t rowStride, int32 row) {
 // The statistics pass: the extremes and the sum of Y in buffer order (the
 // sum in exactly this order, unrounded), Y in single precision, and the
 // blur's grid, that Y of every fourth pixel of every fourth row.
+// The gamma stage runs here too, on each row just before its statistics,
+// so that the image is read and written once for both.
 template <typename D>
-Statistics GatherStatistics(const typename D::Sample* rgb, int32 width, int32 height,
-                            size_t rowStride, Workspace& work) {
+Statistics GatherStatistics(typename D::Sample* rgb, int32 width, int32 height, size_t rowStride,
+                            const GammaStage<typename D::Sample>& gamma, Workspace& work) {
   Statistics stats;
   float* grid = work.blur.Grid();
   const int32 gridWidth = work.blur.GridWidth();
+  const size_t rowSamples = static_cast<size_t>(width) * 3;
   for (int32 r = 0; r < height; ++r) {
     float* single = work.LuminanceRow(width, r);
-    D::Kernels().statistics(RowOf(rgb, rowStride, r), width, single, stats);
+    typename D::Sample* row = RowOf(rgb, rowStride, r);
+    gamma.ApplyRow(row, rowSamples);
+    D::Kernels().statistics(row, width, single, stats);
     if (r % 4 == 0 && r / 4 < work.blur.GridHeight()) {
       float* cells = grid + static_cast<size_t>(r / 4) * static_cast<size_t>(gridWidth);
       for (int32 m = 0; m < gridWidth; ++m) cells[m] = single[4 * m];
@@ -226,13 +233,17 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
   const int32 radius = BlurRadiusFor(parameters.radius);
   if (hasPixels && !work.Allocate(width, height, radius)) return false;
 
+  GammaStage<typename D::Sample> gamma;
+  if (!gamma.Prepare(parameters.gamma)) return false;
   const Settings s(parameters);
   gBlurRadius = radius;
-  if (!GammaCorrectRows(rgb, width, height, rowStride, parameters.gamma)) return false;
 
   // Without results to write, nothing after the gamma stage can be seen
   // but the module state and the progress reports.
   if (!hasPixels || !writeResults) {
+    if (hasPixels) {
+      for (int32 r = 0; r < height; ++r) gamma.ApplyRow(RowOf(rgb, rowStride, r), PackedRow(width));
+    }
     if (D::kReportsSteps) SetDialogProgress(40);
     gBlurRecursed = hasPixels ? 1 : 0;
     if (D::kReportsSteps) SetDialogProgress(50);
@@ -240,7 +251,7 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
     return true;
   }
 
-  const Statistics stats = GatherStatistics<D>(rgb, width, height, rowStride, work);
+  const Statistics stats = GatherStatistics<D>(rgb, width, height, rowStride, gamma, work);
   if (D::kReportsSteps) SetDialogProgress(40);
 
   const double pixels = static_cast<double>(width) * static_cast<double>(height);
@@ -255,8 +266,6 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
   SetDialogProgress(100);
   return true;
 }
-
-size_t PackedRow(int32 width) { return static_cast<size_t>(width > 0 ? width : 0) * 3; }
 
 bool Writes() { return gShowProcessed == 1; }
 

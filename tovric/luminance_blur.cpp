@@ -1,5 +1,7 @@
 #include "luminance_blur.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "operator_kernels.h"
@@ -86,7 +88,24 @@ void ReplicatedRows::Fill(int32 row, int32 first, int32 count, float* out) {
   // Whole blocks of four cells from each grid cell but the last, which
   // covers the rest of the row.
   int32 c = first;
-  for (int32 m = first / 4; m < gridWidth_ - 1 && c < end; ++m) {
+  int32 m = first / 4;
+  // A partial block at the start, then four cells (sixteen columns) at a
+  // time, each product formed once and spread over its block.
+  for (; m < gridWidth_ - 1 && c < end && c % 4 != 0; ++m) {
+    const float v = src[m] * scale_;
+    const int32 blockEnd = std::min(end, 4 * m + 4);
+    for (; c < blockEnd; ++c) out[c - first] = v;
+  }
+  const __m128 scale = _mm_set1_ps(scale_);
+  for (; m + 4 <= gridWidth_ - 1 && c + 16 <= end; m += 4, c += 16) {
+    const __m128 v = _mm_mul_ps(_mm_loadu_ps(src + m), scale);
+    float* o = out + (c - first);
+    _mm_storeu_ps(o, _mm_shuffle_ps(v, v, 0x00));
+    _mm_storeu_ps(o + 4, _mm_shuffle_ps(v, v, 0x55));
+    _mm_storeu_ps(o + 8, _mm_shuffle_ps(v, v, 0xAA));
+    _mm_storeu_ps(o + 12, _mm_shuffle_ps(v, v, 0xFF));
+  }
+  for (; m < gridWidth_ - 1 && c < end; ++m) {
     const float v = src[m] * scale_;
     const int32 blockEnd = std::min(end, 4 * m + 4);
     for (; c < blockEnd; ++c) out[c - first] = v;

@@ -23,8 +23,8 @@ ParameterRecord PellimarDefaults() {
 }
 
 // Pellimar's defaults (each channel by itself), Tovric's defaults and the
-// settings table (the full per-pixel path), and brightness factors at and
-// below zero.
+// settings table (the full per-pixel path), brightness factors at and
+// below zero, and the gamma stage with each channel by itself.
 std::vector<NamedSettings> PellimarCases() {
   std::vector<NamedSettings> cases = SettingsCases();
   cases.push_back({"pellimar defaults", PellimarDefaults()});
@@ -38,6 +38,11 @@ std::vector<NamedSettings> PellimarCases() {
   adjusted.record.midtones = 0.05f;
   adjusted.record.gamma = 1.9f;
   cases.push_back(adjusted);
+  // Each channel by itself with a gamma that darkens: its table entries
+  // come from values below their own.
+  NamedSettings darkened{"saturation 1, gamma 0.45", PellimarDefaults()};
+  darkened.record.gamma = 0.45f;
+  cases.push_back(darkened);
   return cases;
 }
 
