@@ -3,6 +3,7 @@
 // blur on planes down to one cell, and the half-size path's copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "equivalence_fixture.h"
@@ -83,7 +84,7 @@ TEST(NeighbourhoodFilterEquivalence, BoxBlurSquaredAgrees) {
 }
 
 TEST(HalfSizeEquivalence, HalvingAndExpansionAgree) {
-  for (const Size s : {Size{2, 2}, Size{3, 3}, Size{7, 4}, Size{64, 33}, Size{129, 130}}) {
+  for (const Size s : {Size{2, 2}, Size{3, 3}, Size{7, 4}, Size{64, 33}, Size{129, 130}, Size{517, 5}}) {
     SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
     const int32 hw = s.width / 2, hh = s.height / 2;
     const std::vector<float> image = RandomImage32(s.width, s.height, ImageKind::Extremes, 30);
@@ -108,6 +109,30 @@ TEST(HalfSizeEquivalence, HalvingAndExpansionAgree) {
     ExpandImage16(s.width, s.height, full16.data(), half16.data());
     reference::ExpandImage16(s.width, s.height, refFull16.data(), half16.data());
     EXPECT_EQ(FirstDifference(full16, refFull16), "");
+  }
+}
+
+// The expansion into host rows that are padded and start anywhere: every
+// pixel as in the packed reference, the padding and the bytes around the
+// image untouched.
+TEST(HalfSizeEquivalence, ExpansionKeepsToPaddedUnalignedRows) {
+  for (const Size s : {Size{3, 3}, Size{517, 7}, Size{600, 4}}) {
+    for (const size_t offset : {size_t(0), size_t(1), size_t(7)}) {
+      SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " offset " << offset);
+      const int32 hw = s.width / 2, hh = s.height / 2;
+      const std::vector<uint8> half = RandomImage8(hw, hh, ImageKind::Noise, 33);
+      std::vector<uint8> packed(static_cast<size_t>(s.width) * s.height * 3, 0);
+      reference::ExpandImage8(s.width, s.height, packed.data(), half.data());
+      const size_t stride = static_cast<size_t>(s.width) * 3 + 5;
+      std::vector<uint8> host(offset + stride * s.height + 16, 0xA5);
+      ExpandImageRows<uint8>(s.width, s.height, host.data() + offset, stride, half.data());
+      std::vector<uint8> expected(host.size(), 0xA5);
+      for (int32 r = 0; r < s.height; ++r) {
+        std::copy_n(packed.begin() + static_cast<ptrdiff_t>(r) * s.width * 3, s.width * 3,
+                    expected.begin() + static_cast<ptrdiff_t>(offset + r * stride));
+      }
+      EXPECT_EQ(FirstDifference(host, expected), "");
+    }
   }
 }
 
