@@ -6,6 +6,7 @@
 // kernel with their lanes filled up by the last one.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -220,25 +221,24 @@ void MapRow32(float* row, size_t samples, const PellimarCurve& curve) {
   });
 }
 
+// Four (or two) consecutive values a vector: the values themselves are the
+// lanes, so no pixel is formed. Rounding by lrint is the stores' rounding
+// (to nearest, halves to even) on values already within 0..32767.
 template <typename V>
 void IndependentTable16(const PellimarCurve& curve, uint16* out, int32 count) {
+  using D = typename V::D;
   const CurveLanes<V> k(curve);
-  alignas(32) uint16 values[3 * V::kDoubles];
-  for (int32 s = 0; s < count; s += V::kDoubles) {
-    // Lanes beyond count take count - 1 and are not stored.
-    typename V::D c[3];
-    for (int p = 0; p < V::kDoubles; ++p) {
-      const uint16 v = uint16(s + p < count ? s + p : count - 1);
-      values[3 * p] = values[3 * p + 1] = values[3 * p + 2] = v;
-    }
-    V::Channels(values, c);
-    typename V::D z[3];
-    z[0] = AdjustLanes<V>(k, CompressLanes<V>(k, V::MulD(c[0], V::SetD(kPellimarScale16))),
-                          V::ZeroD());
-    z[1] = z[2] = z[0];
-    LimitToScale<V>(z, 32767.0);
-    V::StorePixels(z, values);
-    for (int p = 0; p < V::kDoubles && s + p < count; ++p) out[s + p] = values[3 * p];
+  const D full = V::SetD(32767.0);
+  const D step = V::SetD(double(V::kDoubles));
+  double first[V::kDoubles];
+  for (int p = 0; p < V::kDoubles; ++p) first[p] = p;
+  D values = V::FromLanes(first);
+  for (int32 s = 0; s < count; s += V::kDoubles, values = V::AddD(values, step)) {
+    const D z = AdjustLanes<V>(k, CompressLanes<V>(k, V::MulD(values, V::SetD(kPellimarScale16))),
+                               V::ZeroD());
+    double lanes[V::kDoubles];
+    V::Lanes(V::MinD(V::MaxD(V::MulD(z, full), V::ZeroD()), full), lanes);
+    for (int p = 0; p < V::kDoubles && s + p < count; ++p) out[s + p] = uint16(std::lrint(lanes[p]));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "gamma_stage.h"
@@ -104,6 +105,30 @@ void ForEachRow(Sample* rgb, int32 width, int32 height, size_t rowStride, MapRow
   for (int32 r = 0; r < height; ++r) map(rgb + size_t(r) * rowStride, rowSamples);
 }
 
+// Each sample of a row through a table of kTableSize16 entries, the ones
+// beyond it through `beyond`: four samples at a time, all four read before
+// any is written.
+template <typename Beyond>
+void LookUpRow16(uint16* row, size_t n, const uint16* table, Beyond beyond) {
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const uint16 a = row[i], b = row[i + 1], c = row[i + 2], d = row[i + 3];
+    if ((a | b | c | d) >= kTableSize16 - 1 && !(a < kTableSize16 && b < kTableSize16 &&
+                                                  c < kTableSize16 && d < kTableSize16)) {
+      break;
+    }
+    const uint16 ta = table[a], tb = table[b], tc = table[c], td = table[d];
+    row[i] = ta;
+    row[i + 1] = tb;
+    row[i + 2] = tc;
+    row[i + 3] = td;
+  }
+  for (; i < n; ++i) {
+    const uint16 s = row[i];
+    row[i] = s < kTableSize16 ? table[s] : beyond(s);
+  }
+}
+
 bool HasWork(int32 width, int32 height, const void* rgb) {
   return width > 0 && height > 0 && rgb != nullptr && gParameters != nullptr;
 }
@@ -170,23 +195,15 @@ bool PellimarToneMapRows(uint16* rgb, int32 width, int32 height, size_t rowStrid
       if (!composed) return false;
       for (int s = 0; s < kTableSize16; ++s) composed[s] = out[gamma.Map(uint16(s))];
       const uint16 beyond = composed[kTableSize16 - 1];
-      const uint16* __restrict table = composed.get();
-      ForEachRow(rgb, width, height, rowStride, [&](uint16* __restrict row, size_t n) {
-        for (size_t i = 0; i < n; ++i) {
-          const uint16 s = row[i];
-          row[i] = s < kTableSize16 ? table[s] : beyond;
-        }
+      ForEachRow(rgb, width, height, rowStride, [&](uint16* row, size_t n) {
+        LookUpRow16(row, n, composed.get(), [beyond](uint16) { return beyond; });
       });
       return true;
     }
     // The table is not the image: said so, the lookups need not wait for
     // the stores before them.
-    const uint16* __restrict table = out;
-    ForEachRow(rgb, width, height, rowStride, [&](uint16* __restrict row, size_t n) {
-      for (size_t i = 0; i < n; ++i) {
-        const uint16 s = row[i];
-        row[i] = s < kTableSize16 ? table[s] : store(Adjust(k, compress(s), 0.0));
-      }
+    ForEachRow(rgb, width, height, rowStride, [&](uint16* row, size_t n) {
+      LookUpRow16(row, n, out, [&](uint16 s) { return store(Adjust(k, compress(s), 0.0)); });
     });
     return true;
   }

@@ -166,9 +166,8 @@ KERNEL_INLINE void StoreResults(const typename V::D v[3], typename Depth::Sample
 }
 
 // Pixels mapped in blocks, in four steps each, every step over the whole
-// block: the working values and the exponential's argument; the
-// exponential and the two divisions; the mix and the adjustments; the
-// stores. A pixel's chain of dependent operations is long (the sine, the
+// block: the working values, the exponential's argument and the local
+// gain; the exponential and C; the mix and the adjustments; the stores. A pixel's chain of dependent operations is long (the sine, the
 // exponential, two divisions); cut into steps, many pixels' chains are in
 // flight at once instead of one after the other.
 constexpr int32 kBlockPixels = 32;
@@ -214,12 +213,18 @@ struct alignas(32) BlockValues {
   double v[3][kBlockPixels];  // the results
 };
 
-// Step one: working values and the exponential's argument.
+// Step one: working values, the exponential's argument and the local gain
+// B. Each of the first two steps has one of the two divisions, whose unit
+// works beside the step's other operations.
 template <typename V, typename Depth>
-void ArgumentsOfBlock(const typename Depth::Sample* px, int32 n, const MappingLanes<V>& k,
-                      BlockValues<V>& b) {
+void ArgumentsOfBlock(const typename Depth::Sample* px, int32 n, const float* edge,
+                      const float* blurred, const MappingLanes<V>& k, BlockValues<V>& b) {
   using D = typename V::D;
   for (int32 g = 0; g < n; g += V::kDoubles) {
+    const D level = V::AddD(V::MulD(V::MulD(V::WidenF(edge + g), k.adaptation),
+                                    k.edgeWeight),
+                            V::WidenF(blurred + g));
+    V::StoreD(b.B + g, V::AddD(V::DivD(k.strength, level), k.oneMinusStrength));
     D c[3];
     LoadPixels<V, Depth>(px + 3 * g, c);
 #pragma GCC unroll 3
@@ -231,17 +236,12 @@ void ArgumentsOfBlock(const typename Depth::Sample* px, int32 n, const MappingLa
   }
 }
 
-// Step two: E, the local gain B and C = ((1 - E) d) / (strength + 2).
+// Step two: E and C = ((1 - E) d) / (strength + 2).
 template <typename V>
-void GainsOfBlock(int32 n, const float* edge, const float* blurred, const MappingLanes<V>& k,
-                  BlockValues<V>& b) {
+void GainsOfBlock(int32 n, const MappingLanes<V>& k, BlockValues<V>& b) {
   using D = typename V::D;
   for (int32 g = 0; g < n; g += V::kDoubles) {
     const D E = ExpKernel<V>(V::LoadD(b.E + g));
-    const D level = V::AddD(V::MulD(V::MulD(V::WidenF(edge + g), k.adaptation),
-                                    k.edgeWeight),
-                            V::WidenF(blurred + g));
-    V::StoreD(b.B + g, V::AddD(V::DivD(k.strength, level), k.oneMinusStrength));
     V::StoreD(b.C + g, V::DivD(V::MulD(V::SubD(V::SetD(1.0), E), k.d), k.strengthPlus2));
   }
 }
@@ -295,8 +295,8 @@ template <typename V, typename Depth>
 void MapPixels(typename Depth::Sample* px, int32 n, const float* fY, const float* edge,
                const float* blurred, const MappingLanes<V>& k) {
   BlockValues<V> b;
-  ArgumentsOfBlock<V, Depth>(px, n, k, b);
-  GainsOfBlock<V>(n, edge, blurred, k, b);
+  ArgumentsOfBlock<V, Depth>(px, n, edge, blurred, k, b);
+  GainsOfBlock<V>(n, k, b);
   ResultsOfBlock<V>(n, fY, k, b);
   StoreBlock<V, Depth>(px, n, b);
 }
