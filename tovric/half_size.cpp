@@ -10,8 +10,8 @@ namespace {
 size_t PackedRow(int32 width) { return static_cast<size_t>(width > 0 ? width : 0) * 3; }
 
 // The expansion writes the whole host image once and never reads it back:
-// its stores bypass the cache where the destination allows (16 aligned
-// bytes), so the lines are not first fetched only to be overwritten.
+// whole rows are stored past the cache where the destination allows (16
+// aligned bytes), so the lines are not first fetched only to be overwritten.
 void StreamBytes(unsigned char* dst, const unsigned char* src, size_t n) {
   size_t head = (16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15;
   if (head > n) head = n;
@@ -24,13 +24,13 @@ void StreamBytes(unsigned char* dst, const unsigned char* src, size_t n) {
   std::memcpy(dst + i, src + i, n - i);
 }
 
-// Pixels [first, first + n) of an expanded row (first even): each
-// half-size pixel twice, the last one also for an odd width's last column.
+// n expanded pixels from the half-size pixels at src (available of them):
+// output pixel p repeats half-size pixel p / 2, the last one standing in
+// past their end (an odd width's last column).
 template <typename Sample>
-void ExpandSpan(const Sample* src, int32 halfWidth, int32 first, int32 n, Sample* out) {
-  const int32 q0 = first >> 1;
-  const int32 pairs = (n >> 1) < halfWidth - q0 ? (n >> 1) : halfWidth - q0;
-  const Sample* px = src + 3 * static_cast<size_t>(q0);
+void ExpandPixels(const Sample* src, int32 available, int32 n, Sample* out) {
+  const int32 pairs = (n >> 1) < available ? (n >> 1) : available;
+  const Sample* px = src;
   for (int32 j = 0; j < pairs; ++j, px += 3, out += 6) {
     const Sample a = px[0], b = px[1], c = px[2];
     out[0] = a;
@@ -40,11 +40,9 @@ void ExpandSpan(const Sample* src, int32 halfWidth, int32 first, int32 n, Sample
     out[4] = b;
     out[5] = c;
   }
-  // The rest: an odd span's end, or an odd width's last column, which
-  // repeats the last half-size pixel.
   for (int32 p = 2 * pairs; p < n; ++p, out += 3) {
-    const int32 q = (first + p) >> 1;
-    const Sample* last = src + 3 * static_cast<size_t>(q < halfWidth ? q : halfWidth - 1);
+    const int32 q = p >> 1;
+    const Sample* last = src + 3 * static_cast<size_t>(q < available ? q : available - 1);
     out[0] = last[0];
     out[1] = last[1];
     out[2] = last[2];
@@ -58,56 +56,87 @@ constexpr int32 kSpanPixels = 256;
 }  // namespace
 
 template <typename Sample>
+void HalveSpan(const Sample* source, size_t rowStride, int32 row, int32 first, int32 end,
+               Sample* out) {
+  const Sample* src = source + static_cast<size_t>(2 * row) * rowStride + 6 * static_cast<size_t>(first);
+  for (int32 j = first; j < end; ++j, src += 6, out += 3) {
+    out[0] = src[0];
+    out[1] = src[1];
+    out[2] = src[2];
+  }
+}
+
+template <typename Sample>
 void HalveImageRows(int32 width, int32 height, const Sample* source, size_t rowStride,
                     Sample* half) {
   const int32 halfWidth = width / 2;
   const int32 halfHeight = height / 2;
   if (halfWidth <= 0 || halfHeight <= 0) return;
   for (int32 i = 0; i < halfHeight; ++i) {
-    const Sample* src = source + static_cast<size_t>(2 * i) * rowStride;
-    Sample* dst = half + static_cast<size_t>(i) * PackedRow(halfWidth);
-    for (int32 j = 0; j < halfWidth; ++j, src += 6, dst += 3) {
-      dst[0] = src[0];
-      dst[1] = src[1];
-      dst[2] = src[2];
+    HalveSpan(source, rowStride, i, 0, halfWidth, half + static_cast<size_t>(i) * PackedRow(halfWidth));
+  }
+}
+
+// The full-size rows of half-size row `row` are 2 row and 2 row + 1, and for
+// the last one of an odd height also the image's last row; the columns of
+// half-size pixels [first, end) are 2 first .. 2 end - 1, and at the row's
+// end of an odd width also the last column.
+template <typename Sample>
+void ExpandSpanInto(int32 width, int32 height, Sample* destination, size_t rowStride, int32 row,
+                    int32 first, int32 end, const Sample* span) {
+  const int32 halfWidth = width / 2;
+  const int32 halfHeight = height / 2;
+  if (halfWidth <= 0 || halfHeight <= 0 || end <= first) return;
+  const int32 firstRow = 2 * row;
+  const int32 lastRow = row == halfHeight - 1 ? height - 1 : 2 * row + 1;
+  const int32 columnEnd = end == halfWidth ? width : 2 * end;
+  // Only whole rows are streamed: spans of a row written at different
+  // times would leave the cache lines at their ends partly streamed, which
+  // costs more than the stores save.
+  const bool wholeRow = first == 0 && end == halfWidth;
+  alignas(16) Sample expanded[3 * kSpanPixels];
+  for (int32 x = 2 * first; x < columnEnd; x += kSpanPixels) {
+    const int32 n = columnEnd - x < kSpanPixels ? columnEnd - x : kSpanPixels;
+    const int32 q = (x >> 1) - first;
+    ExpandPixels(span + 3 * static_cast<size_t>(q), end - first - q, n, expanded);
+    for (int32 i = firstRow; i <= lastRow; ++i) {
+      Sample* dst = destination + static_cast<size_t>(i) * rowStride + 3 * static_cast<size_t>(x);
+      const size_t bytes = 3 * sizeof(Sample) * size_t(n);
+      if (wholeRow) {
+        StreamBytes(reinterpret_cast<unsigned char*>(dst),
+                    reinterpret_cast<const unsigned char*>(expanded), bytes);
+      } else {
+        std::memcpy(dst, expanded, bytes);
+      }
     }
   }
 }
 
-template void HalveImageRows<uint8>(int32, int32, const uint8*, size_t, uint8*);
-template void HalveImageRows<uint16>(int32, int32, const uint16*, size_t, uint16*);
-template void HalveImageRows<float>(int32, int32, const float*, size_t, float*);
+void FinishExpansion() { _mm_sfence(); }
 
-// Each pair of output rows (and, for an odd height, the last three) repeats
-// one half-size row: each span of it is expanded once and copied to them.
 template <typename Sample>
 void ExpandImageRows(int32 width, int32 height, Sample* destination, size_t rowStride,
                      const Sample* half) {
   const int32 halfWidth = width / 2;
   const int32 halfHeight = height / 2;
   if (halfWidth <= 0 || halfHeight <= 0) return;
-  alignas(16) Sample span[3 * kSpanPixels];
   for (int32 l = 0; l < halfHeight; ++l) {
-    const Sample* src = half + static_cast<size_t>(l) * PackedRow(halfWidth);
-    const int32 firstRow = 2 * l;
-    const int32 lastRow = l == halfHeight - 1 ? height - 1 : 2 * l + 1;
-    for (int32 x = 0; x < width; x += kSpanPixels) {
-      const int32 n = width - x < kSpanPixels ? width - x : kSpanPixels;
-      ExpandSpan(src, halfWidth, x, n, span);
-      for (int32 i = firstRow; i <= lastRow; ++i) {
-        Sample* dst = destination + static_cast<size_t>(i) * rowStride + 3 * static_cast<size_t>(x);
-        StreamBytes(reinterpret_cast<unsigned char*>(dst),
-                    reinterpret_cast<const unsigned char*>(span), 3 * sizeof(Sample) * size_t(n));
-      }
-    }
+    ExpandSpanInto(width, height, destination, rowStride, l, 0, halfWidth,
+                   half + static_cast<size_t>(l) * PackedRow(halfWidth));
   }
-  // The streamed stores are seen by everyone before the host reads on.
-  _mm_sfence();
+  FinishExpansion();
 }
 
-template void ExpandImageRows<uint8>(int32, int32, uint8*, size_t, const uint8*);
-template void ExpandImageRows<uint16>(int32, int32, uint16*, size_t, const uint16*);
-template void ExpandImageRows<float>(int32, int32, float*, size_t, const float*);
+#define LUMAVEL_HALF_SIZE_FOR(Sample)                                                           \
+  template void HalveSpan<Sample>(const Sample*, size_t, int32, int32, int32, Sample*);         \
+  template void HalveImageRows<Sample>(int32, int32, const Sample*, size_t, Sample*);          \
+  template void ExpandSpanInto<Sample>(int32, int32, Sample*, size_t, int32, int32, int32,     \
+                                       const Sample*);                                          \
+  template void ExpandImageRows<Sample>(int32, int32, Sample*, size_t, const Sample*);
+LUMAVEL_HALF_SIZE_FOR(uint8)
+LUMAVEL_HALF_SIZE_FOR(uint16)
+LUMAVEL_HALF_SIZE_FOR(float)
+#undef LUMAVEL_HALF_SIZE_FOR
 
 void HalveImage8(int32 width, int32 height, const uint8* source, uint8* half) {
   HalveImageRows(width, height, source, PackedRow(width), half);

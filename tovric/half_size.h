@@ -29,3 +29,19 @@ void HalveImageRows(int32 width, int32 height, const Sample* source, size_t rowS
 template <typename Sample>
 void ExpandImageRows(int32 width, int32 height, Sample* destination, size_t rowStride,
                      const Sample* half);
+
+// Spans for a caller that runs the operator on the half-size image a row
+// and a span of columns at a time, reading the host's image and writing it
+// back as it goes. HalveSpan: half-size pixels [first, end) of half-size row
+// `row` from the full-size source. ExpandSpanInto: those pixels (span holds
+// pixels first .. end - 1) over every full-size pixel they cover, the odd
+// last row and column included where the span reaches them. Whole rows
+// are stored past the cache; FinishExpansion makes those stores visible to
+// everyone once the image is done.
+template <typename Sample>
+void HalveSpan(const Sample* source, size_t rowStride, int32 row, int32 first, int32 end,
+               Sample* out);
+template <typename Sample>
+void ExpandSpanInto(int32 width, int32 height, Sample* destination, size_t rowStride, int32 row,
+                    int32 first, int32 end, const Sample* span);
+void FinishExpansion();

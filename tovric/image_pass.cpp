@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-#include "half_size.h"
 #include "local_tone_map.h"
 #include "plugin_globals.h"
-#include "working_memory.h"
 
 namespace {
 
@@ -18,19 +16,7 @@ OSErr RunPass(void* outData, int32 width, int32 height, size_t rowStride) {
   if (width < kHalfSizeThreshold || height < kHalfSizeThreshold) {
     return ToneMapImage(image, width, height, rowStride) ? noErr : memFullErr;
   }
-  const int32 halfWidth = width / 2;
-  const int32 halfHeight = height / 2;
-  WorkingArray<Sample> half = AllocateWorkingArray<Sample>(
-      static_cast<uint64_t>(halfWidth) * static_cast<uint64_t>(halfHeight) * 3);
-  if (!half) return memFullErr;
-  HalveImageRows(width, height, image, rowStride, half.get());
-  // The host's image is written only by the expansion, after the operator
-  // has had all its memory.
-  if (!ToneMapImage(half.get(), halfWidth, halfHeight, static_cast<size_t>(halfWidth) * 3)) {
-    return memFullErr;
-  }
-  ExpandImageRows(width, height, image, rowStride, half.get());
-  return noErr;
+  return ToneMapImageAtHalfSize(image, width, height, rowStride) ? noErr : memFullErr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "dialog_progress.h"
 #include "gamma_stage.h"
+#include "half_size.h"
 #include "luminance_blur.h"
 #include "operator_kernels.h"
 #include "pass_chain.h"
@@ -68,6 +69,18 @@ void ClearHistogram() {
 
 // The edge map's three filters, in this order.
 constexpr int kEdgePasses = 3;
+
+// At half size the operator's buffer is a half-size image of its own: its
+// rows are taken from the host's full-size image as the statistics are
+// gathered, and the results go straight back over the host's image,
+// expanded, span by span as they are mapped. The host's sampled rows are
+// read once, and its image is written once, only after every allocation.
+template <typename Sample>
+struct HalfSizeHost {
+  Sample* image;
+  size_t rowStride;
+  int32 width, height;  // full size
+};
 
 // All working memory of a call, taken before the image is touched: the
 // luminance Y in single precision, the blur's grids and chains, the edge
@@ -132,7 +145,8 @@ Sample* RowOf(Sample* rgb, size_t rowStride, int32 row) {
 // so that the image is read and written once for both.
 template <typename D>
 Statistics GatherStatistics(typename D::Sample* rgb, int32 width, int32 height, size_t rowStride,
-                            const GammaStage<typename D::Sample>& gamma, Workspace& work) {
+                            const GammaStage<typename D::Sample>& gamma,
+                            const HalfSizeHost<typename D::Sample>* host, Workspace& work) {
   Statistics stats;
   float* grid = work.blur.Grid();
   const int32 gridWidth = work.blur.GridWidth();
@@ -140,6 +154,7 @@ Statistics GatherStatistics(typename D::Sample* rgb, int32 width, int32 height, 
   for (int32 r = 0; r < height; ++r) {
     float* single = work.LuminanceRow(width, r);
     typename D::Sample* row = RowOf(rgb, rowStride, r);
+    if (host) HalveSpan(host->image, host->rowStride, r, 0, width, row);
     gamma.ApplyRow(row, rowSamples);
     D::Kernels().statistics(row, width, single, stats);
     if (r % 4 == 0 && r / 4 < work.blur.GridHeight()) {
@@ -200,7 +215,8 @@ MappingConstants MappingConstantsFor(const Settings& s, const Statistics& stats,
 // chain and the edge map's chain a few rows ahead.
 template <typename D>
 void MapImage(typename D::Sample* rgb, int32 width, int32 height, size_t rowStride,
-              Workspace& work, const MappingConstants& k) {
+              const HalfSizeHost<typename D::Sample>* host, Workspace& work,
+              const MappingConstants& k) {
   const OperatorKernels& kernels = ActiveKernels();
   const RowKernel filters[kEdgePasses] = {kernels.edge, kernels.max3x3, kernels.min3x3};
   AveragingChains& blurred = work.blur.FullSize();
@@ -215,15 +231,20 @@ void MapImage(typename D::Sample* rgb, int32 width, int32 height, size_t rowStri
     for (int32 r = 0; r < height; ++r) {
       blurred.RowInto(r, blurredRow);
       edgeMap.RowInto(r, edgeRow);
-      D::Kernels().map(RowOf(rgb, rowStride, r) + 3 * static_cast<size_t>(first), end - first,
-                       work.LuminanceRow(width, r) + first, edgeRow, blurredRow, k);
+      typename D::Sample* px = RowOf(rgb, rowStride, r) + 3 * static_cast<size_t>(first);
+      D::Kernels().map(px, end - first, work.LuminanceRow(width, r) + first, edgeRow, blurredRow,
+                       k);
+      if (host) {
+        ExpandSpanInto(host->width, host->height, host->image, host->rowStride, r, first, end, px);
+      }
     }
   }
+  if (host) FinishExpansion();
 }
 
 template <typename D>
 bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowStride,
-                bool writeResults) {
+                bool writeResults, const HalfSizeHost<typename D::Sample>* host = nullptr) {
   ClearHistogram();
   if (!gParameters) return false;
   const ParameterRecord& parameters = *gParameters;
@@ -251,7 +272,8 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
     return true;
   }
 
-  const Statistics stats = GatherStatistics<D>(rgb, width, height, rowStride, gamma, work);
+  const Statistics stats =
+      GatherStatistics<D>(rgb, width, height, rowStride, gamma, host, work);
   if (D::kReportsSteps) SetDialogProgress(40);
 
   const double pixels = static_cast<double>(width) * static_cast<double>(height);
@@ -262,7 +284,7 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
   if (D::kReportsSteps) SetDialogProgress(50);
 
   const MappingConstants k = MappingConstantsFor(s, stats, mean, K, D::kEdgeWeight);
-  MapImage<D>(rgb, width, height, rowStride, work, k);
+  MapImage<D>(rgb, width, height, rowStride, host, work, k);
   SetDialogProgress(100);
   return true;
 }
@@ -305,4 +327,32 @@ bool ToneMapImage(uint16* rgb, int32 width, int32 height, size_t rowStride) {
 
 bool ToneMapImage(float* rgb, int32 width, int32 height, size_t rowStride) {
   return RunToneMap<Depth32>(rgb, width, height, rowStride, true);
+}
+
+namespace {
+
+template <typename D>
+bool RunAtHalfSize(typename D::Sample* image, int32 width, int32 height, size_t rowStride) {
+  using Sample = typename D::Sample;
+  const int32 halfWidth = width / 2, halfHeight = height / 2;
+  if (!gParameters || halfWidth <= 0 || halfHeight <= 0 || !image) return false;
+  WorkingArray<Sample> stored = AllocateWorkingArray<Sample>(
+      static_cast<uint64_t>(halfWidth) * static_cast<uint64_t>(halfHeight) * 3);
+  if (!stored) return false;
+  const HalfSizeHost<Sample> host{image, rowStride, width, height};
+  return RunToneMap<D>(stored.get(), halfWidth, halfHeight, PackedRow(halfWidth), true, &host);
+}
+
+}  // namespace
+
+bool ToneMapImageAtHalfSize(uint8* image, int32 width, int32 height, size_t rowStride) {
+  return RunAtHalfSize<Depth8>(image, width, height, rowStride);
+}
+
+bool ToneMapImageAtHalfSize(uint16* image, int32 width, int32 height, size_t rowStride) {
+  return RunAtHalfSize<Depth16>(image, width, height, rowStride);
+}
+
+bool ToneMapImageAtHalfSize(float* image, int32 width, int32 height, size_t rowStride) {
+  return RunAtHalfSize<Depth32>(image, width, height, rowStride);
 }

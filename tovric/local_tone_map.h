@@ -27,3 +27,13 @@ uint16 ClampTo15Bit(double t);
 bool ToneMapImage(uint8* rgb, int32 width, int32 height, size_t rowStride);
 bool ToneMapImage(uint16* rgb, int32 width, int32 height, size_t rowStride);
 bool ToneMapImage(float* rgb, int32 width, int32 height, size_t rowStride);
+
+// The same for an image of width x height processed at half size: the
+// operator runs on (width / 2) x (height / 2) pixels, each the top-left
+// pixel of its 2x2 block, and each result is written over every pixel of
+// its block (an odd last row or column repeating the last ones). The
+// host's image is read as the operator goes and written only once the
+// operator has had all its memory: false leaves it exactly as it was.
+bool ToneMapImageAtHalfSize(uint8* image, int32 width, int32 height, size_t rowStride);
+bool ToneMapImageAtHalfSize(uint16* image, int32 width, int32 height, size_t rowStride);
+bool ToneMapImageAtHalfSize(float* image, int32 width, int32 height, size_t rowStride);

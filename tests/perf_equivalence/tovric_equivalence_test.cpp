@@ -184,6 +184,23 @@ TEST_F(TovricEquivalence, ImagePassAgreesAroundTheHalfSizeThreshold) {
   ExpectImagePassesAgree<uint8>(1, Size{30, 20}, 30 * 3, 6);  // not a depth of ours
 }
 
+// The half-size path reads the host's rows as it goes and writes them back
+// span by span: with the gamma stage applied again to re-read integer rows
+// or kept for float ones, and with the mapping in several vertical strips
+// (radius 1 at this width), on odd sizes and padded rows.
+TEST_F(TovricEquivalence, HalfSizePassAgreesWithGammaAndStrips) {
+  for (const char* name : {"gamma 2.2", "radius 1"}) {
+    for (const NamedSettings& s : SettingsCases()) {
+      if (std::string(s.name) != name) continue;
+      SCOPED_TRACE(name);
+      Use(s.record);
+      ExpectImagePassesAgree<uint8>(8, Size{2051, 2049}, 2051 * 3 + 1, 11);
+      ExpectImagePassesAgree<uint16>(16, Size{2048, 2050}, 2048 * 3 + 3, 12);
+      ExpectImagePassesAgree<float>(32, Size{2049, 2051}, 2049 * 3 + 2, 13);
+    }
+  }
+}
+
 // The blur as its callers other than the operator see it: any pass count,
 // with and without its coarser level, on planes too small for a grid.
 TEST_F(TovricEquivalence, BlurAgreesOnAnyPlane) {
