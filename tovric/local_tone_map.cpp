@@ -27,10 +27,12 @@ namespace {
 
 // The three depths differ in the weight of the edge map, the progress
 // steps and their kernels (the input scale and the output rule).
+// kGainSums: the channel sums the gain table covers (the host's range).
 struct Depth8 {
   using Sample = uint8;
   static constexpr double kEdgeWeight = 0.2f;  // this depth's 0.2 is single precision
   static constexpr bool kReportsSteps = true;
+  static constexpr int32 kGainSums = 3 * 255 + 1;
   static const PixelKernels<Sample>& Kernels() { return ActiveKernels().pixels8; }
 };
 
@@ -38,6 +40,7 @@ struct Depth16 {
   using Sample = uint16;
   static constexpr double kEdgeWeight = 0.2;
   static constexpr bool kReportsSteps = false;
+  static constexpr int32 kGainSums = 0;  // a table of all sums would not pay
   static const PixelKernels<Sample>& Kernels() { return ActiveKernels().pixels16; }
 };
 
@@ -45,6 +48,7 @@ struct Depth32 {
   using Sample = float;
   static constexpr double kEdgeWeight = 0.2;
   static constexpr bool kReportsSteps = false;
+  static constexpr int32 kGainSums = 0;
   static const PixelKernels<Sample>& Kernels() { return ActiveKernels().pixels32; }
 };
 
@@ -82,6 +86,8 @@ struct HalfSizeHost {
   int32 width, height;  // full size
 };
 
+constexpr uint64_t kPixelsPerGainEntry = 8;
+
 // All working memory of a call, taken before the image is touched: the
 // luminance Y in single precision, the blur's grids and chains, the edge
 // chain's rings, and a row of each chain's output.
@@ -90,6 +96,19 @@ struct Workspace {
   LuminanceBlur blur;
   WorkingArray<float> edgeChain;
   WorkingArray<float> blurredRow, edgeRow;
+  WorkingArray<double> gainTable;
+  int32 gainSums = 0;
+
+  // The gain table of integer samples, where the image has enough pixels
+  // for it to pay: each entry costs about what a pixel's C costs.
+  bool AllocateGainTable(int32 width, int32 height, int32 sums) {
+    const uint64_t entries = static_cast<uint64_t>(sums) * kGainCandidates;
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (sums <= 0 || pixels < kPixelsPerGainEntry * entries) return true;
+    gainTable = AllocateWorkingArray<double>(entries);
+    gainSums = sums;
+    return static_cast<bool>(gainTable);
+  }
 
   bool Allocate(int32 width, int32 height, int32 radius) {
     const uint64_t w = static_cast<uint64_t>(width);
@@ -252,7 +271,10 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
   if (hasPixels && !rgb) return false;
   Workspace work;
   const int32 radius = BlurRadiusFor(parameters.radius);
-  if (hasPixels && !work.Allocate(width, height, radius)) return false;
+  if (hasPixels && !(work.Allocate(width, height, radius) &&
+                     work.AllocateGainTable(width, height, D::kGainSums))) {
+    return false;
+  }
 
   GammaStage<typename D::Sample> gamma;
   if (!gamma.Prepare(parameters.gamma)) return false;
@@ -283,7 +305,12 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
   work.blur.Prepare(1);
   if (D::kReportsSteps) SetDialogProgress(50);
 
-  const MappingConstants k = MappingConstantsFor(s, stats, mean, K, D::kEdgeWeight);
+  MappingConstants k = MappingConstantsFor(s, stats, mean, K, D::kEdgeWeight);
+  if (work.gainTable) {
+    D::Kernels().gainTable(k, work.gainSums, work.gainTable.get());
+    k.gainTable = work.gainTable.get();
+    k.gainTableSums = work.gainSums;
+  }
   MapImage<D>(rgb, width, height, rowStride, host, work, k);
   SetDialogProgress(100);
   return true;

@@ -11,6 +11,11 @@ struct LuminanceStatistics {
   double sum = 0.0;
 };
 
+// The gain table's candidates per channel sum: the doubles from two places
+// below to two places above the sum's own value.
+constexpr int kGainCandidates = 5;
+constexpr int kGainCentre = 2;
+
 struct MappingConstants {
   double invMax, negInvMax;         // 1 / Ymax and -1 / Ymax
   double K;                         // ((Ymax + Ymin) x 0.5) / Ymean
@@ -22,4 +27,8 @@ struct MappingConstants {
   double midtones, contrast, F;     // F = 1 / ((strength + 2) x 4)
   double mean, oneMinusMean;        // Ymean and 1 - Ymean
   float meanSingle;                 // Ymean in single precision
+  // Integer samples: C for the channel sums below gainTableSums, or NULL
+  // (tone_mapping_kernels.h).
+  const double* gainTable = nullptr;
+  int gainTableSums = 0;
 };

@@ -17,6 +17,9 @@ struct PixelKernels {
   // precision, edge map and blurred luminance.
   void (*map)(Sample* px, int32 count, const float* fY, const float* edge, const float* blurred,
               const MappingConstants& k);
+  // 8-bit samples: the mapping's gain table for channel sums 0 .. sums - 1
+  // (sums x kGainCandidates entries); NULL for the other depths.
+  void (*gainTable)(const MappingConstants& k, int32 sums, double* table);
 };
 
 struct OperatorKernels {

@@ -8,7 +8,9 @@ namespace {
 
 template <typename V, typename Depth>
 PixelKernels<typename Depth::Sample> PixelKernelsFor() {
-  return {StatisticsRow<V, Depth>, MapRow<V, Depth>};
+  // The gain table pays only for 8-bit samples, whose channel sums are few.
+  return {StatisticsRow<V, Depth>, MapRow<V, Depth>,
+          sizeof(typename Depth::Sample) == 1 ? BuildGainTable<V, Depth> : nullptr};
 }
 
 }  // namespace

@@ -80,6 +80,33 @@ struct Avx2 {
   static D Pair(__m128d low, __m128d high) {
     return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
   }
+  // The gain table's entry of each lane (tone_mapping_kernels.h): its
+  // channel sum times `candidates`, plus the number of places the lane's
+  // own value lies above its sum's value (below: negative), plus `centre`.
+  // False where any lane falls outside the table: a sum not below `sums`,
+  // or more places away than the candidates.
+  static bool GainEntries(D own, D near, D sum, int32_t sums, int32_t candidates, int32_t centre,
+                          int32_t* entries) {
+    const __m256i diff = _mm256_sub_epi64(_mm256_castpd_si256(own), _mm256_castpd_si256(near));
+    const __m256i halves = _mm256_permutevar8x32_epi32(diff, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    const __m128i low = _mm256_castsi256_si128(halves);
+    const __m128i high = _mm256_extracti128_si256(halves, 1);
+    const __m128i place = _mm_add_epi32(low, _mm_set1_epi32(centre));
+    const __m128i s = _mm256_cvttpd_epi32(sum);
+    __m128i ok = _mm_cmpeq_epi32(high, _mm_srai_epi32(low, 31));
+    ok = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), place), ok);
+    ok = _mm_and_si128(ok, _mm_cmpgt_epi32(_mm_set1_epi32(candidates), place));
+    ok = _mm_and_si128(ok, _mm_cmpgt_epi32(_mm_set1_epi32(sums), s));
+    ok = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), s), ok);
+    const __m128i entry = _mm_add_epi32(_mm_mullo_epi32(s, _mm_set1_epi32(candidates)), place);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(entries), entry);
+    return _mm_movemask_ps(_mm_castsi128_ps(ok)) == 15;
+  }
+  static D LoadEntries(const double* table, const int32_t* entries) {
+    return Pair(_mm_loadh_pd(_mm_load_sd(table + entries[0]), table + entries[1]),
+                _mm_loadh_pd(_mm_load_sd(table + entries[2]), table + entries[3]));
+  }
+
   static void Lanes(D v, double* out) { _mm256_storeu_pd(out, v); }
   static D FromLanes(const double* in) { return _mm256_loadu_pd(in); }
 
@@ -180,6 +207,27 @@ struct Avx2 {
     const __m256i k = _mm256_sub_epi64(_mm256_castpd_si256(t), _mm256_castpd_si256(shifter));
     const __m256i biased = _mm256_add_epi64(k, _mm256_set1_epi64x(bias));
     return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_srli_epi64(biased, shift), 52));
+  }
+
+  static D SetBitsD(uint64_t bits) { return _mm256_castsi256_pd(_mm256_set1_epi64x(int64_t(bits))); }
+  static D AddBitsD(D a, D b) {
+    return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
+  }
+  static D SubBitsD(D a, D b) {
+    return _mm256_castsi256_pd(_mm256_sub_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
+  }
+  static D ShiftRightBitsD(D a, int n) {
+    return _mm256_castsi256_pd(_mm256_srli_epi64(_mm256_castpd_si256(a), n));
+  }
+  static D EqualD(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+  static D LoadLanes(const double* const* p) {
+    return Pair(_mm_loadh_pd(_mm_load_sd(p[0]), p[1]), _mm_loadh_pd(_mm_load_sd(p[2]), p[3]));
+  }
+  static void LoadPairs(const double* const* p, D& first, D& second) {
+    const D a = Pair(_mm_loadu_pd(p[0]), _mm_loadu_pd(p[2]));  // lanes 0 and 2
+    const D b = Pair(_mm_loadu_pd(p[1]), _mm_loadu_pd(p[3]));  // lanes 1 and 3
+    first = _mm256_unpacklo_pd(a, b);
+    second = _mm256_unpackhi_pd(a, b);
   }
 };
 

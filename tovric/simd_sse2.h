@@ -86,6 +86,34 @@ struct Sse2 {
     first = _mm_loadh_pd(_mm_load_sd(p0), p1);
     second = _mm_loadh_pd(_mm_load_sd(p0 + 1), p1 + 1);
   }
+  // The gain table's entry of each lane (tone_mapping_kernels.h): its
+  // channel sum times `candidates`, plus the number of places the lane's
+  // own value lies above its sum's value (below: negative), plus `centre`.
+  // False where any lane falls outside the table: a sum not below `sums`,
+  // or more places away than the candidates.
+  static bool GainEntries(D own, D near, D sum, int32_t sums, int32_t candidates, int32_t centre,
+                          int32_t* entries) {
+    const __m128i diff = _mm_sub_epi64(_mm_castpd_si128(own), _mm_castpd_si128(near));
+    const __m128i halves = _mm_shuffle_epi32(diff, _MM_SHUFFLE(3, 1, 2, 0));  // low0 low1 high0 high1
+    const __m128i low = halves;
+    const __m128i high = _mm_srli_si128(halves, 8);
+    const __m128i place = _mm_add_epi32(low, _mm_set1_epi32(centre));
+    const __m128i s = _mm_cvttpd_epi32(sum);
+    __m128i ok = _mm_cmpeq_epi32(high, _mm_srai_epi32(low, 31));
+    ok = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), place), ok);
+    ok = _mm_and_si128(ok, _mm_cmpgt_epi32(_mm_set1_epi32(candidates), place));
+    ok = _mm_and_si128(ok, _mm_cmpgt_epi32(_mm_set1_epi32(sums), s));
+    ok = _mm_andnot_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), s), ok);
+    int32_t sumLanes[4], placeLanes[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sumLanes), s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(placeLanes), place);
+    for (int p = 0; p < kDoubles; ++p) entries[p] = sumLanes[p] * candidates + placeLanes[p];
+    return (_mm_movemask_ps(_mm_castsi128_ps(ok)) & 3) == 3;
+  }
+  static D LoadEntries(const double* table, const int32_t* entries) {
+    return _mm_loadh_pd(_mm_load_sd(table + entries[0]), table + entries[1]);
+  }
+
   static void Lanes(D v, double* out) { _mm_storeu_pd(out, v); }
   static D FromLanes(const double* in) { return _mm_loadu_pd(in); }
   // The three channels of kDoubles interleaved RGB pixels as doubles, the
@@ -171,6 +199,27 @@ struct Sse2 {
     const __m128i k = _mm_sub_epi64(_mm_castpd_si128(t), _mm_castpd_si128(shifter));
     const __m128i biased = _mm_add_epi64(k, _mm_set1_epi64x(bias));
     return _mm_castsi128_pd(_mm_slli_epi64(_mm_srli_epi64(biased, shift), 52));
+  }
+
+  // The lanes' bit patterns as 64-bit integers: a lane of the given bits,
+  // sums and differences modulo 2^64, and a logical shift right.
+  static D SetBitsD(uint64_t bits) { return _mm_castsi128_pd(_mm_set1_epi64x(int64_t(bits))); }
+  static D AddBitsD(D a, D b) {
+    return _mm_castsi128_pd(_mm_add_epi64(_mm_castpd_si128(a), _mm_castpd_si128(b)));
+  }
+  static D SubBitsD(D a, D b) {
+    return _mm_castsi128_pd(_mm_sub_epi64(_mm_castpd_si128(a), _mm_castpd_si128(b)));
+  }
+  static D ShiftRightBitsD(D a, int n) { return _mm_castsi128_pd(_mm_srli_epi64(_mm_castpd_si128(a), n)); }
+  // a == b, lane by lane: false where either is NaN.
+  static D EqualD(D a, D b) { return _mm_cmpeq_pd(a, b); }
+  // For each lane i, the double at p[i]; and the pair of doubles at p[i],
+  // the first of each pair in first and the other in second.
+  static D LoadLanes(const double* const* p) { return _mm_loadh_pd(_mm_load_sd(p[0]), p[1]); }
+  static void LoadPairs(const double* const* p, D& first, D& second) {
+    const D a = _mm_loadu_pd(p[0]), b = _mm_loadu_pd(p[1]);
+    first = _mm_unpacklo_pd(a, b);
+    second = _mm_unpackhi_pd(a, b);
   }
 };
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "kernel_inline.h"
 #include "mapping_constants.h"
@@ -213,6 +214,35 @@ struct alignas(32) BlockValues {
   double v[3][kBlockPixels];  // the results
 };
 
+// The pieces of C as a function of the pixel's Yb, shared by the direct
+// path and the gain table: the exponential's argument, then C from E.
+template <typename V>
+KERNEL_INLINE typename V::D ExponentArgument(typename V::D Yb, const MappingLanes<V>& k) {
+  const typename V::D theta =
+      V::MulD(V::MulD(V::MulD(Yb, k.invMax), V::SetD(kPi)), V::SetD(kDegree));
+  const typename V::D sigma = SinKernel<V>(theta);
+  return V::MulD(V::MulD(V::AddD(sigma, k.K), k.L), k.negInvMax);
+}
+
+template <typename V>
+KERNEL_INLINE typename V::D GainFromExponential(typename V::D E, const MappingLanes<V>& k) {
+  return V::DivD(V::MulD(V::SubD(V::SetD(1.0), E), k.d), k.strengthPlus2);
+}
+
+template <typename V>
+KERNEL_INLINE typename V::D LocalGain(const float* edge, const float* blurred,
+                                      const MappingLanes<V>& k) {
+  const typename V::D level = V::AddD(
+      V::MulD(V::MulD(V::WidenF(edge), k.adaptation), k.edgeWeight), V::WidenF(blurred));
+  return V::AddD(V::DivD(k.strength, level), k.oneMinusStrength);
+}
+
+// Yb = ((c2 + c1) + c0) x 1/3: the mapping's own order.
+template <typename V>
+KERNEL_INLINE typename V::D MappingLuminance(const typename V::D c[3]) {
+  return V::MulD(V::AddD(V::AddD(c[2], c[1]), c[0]), V::SetD(kThird));
+}
+
 // Step one: working values, the exponential's argument and the local gain
 // B. Each of the first two steps has one of the two divisions, whose unit
 // works beside the step's other operations.
@@ -221,28 +251,90 @@ void ArgumentsOfBlock(const typename Depth::Sample* px, int32 n, const float* ed
                       const float* blurred, const MappingLanes<V>& k, BlockValues<V>& b) {
   using D = typename V::D;
   for (int32 g = 0; g < n; g += V::kDoubles) {
-    const D level = V::AddD(V::MulD(V::MulD(V::WidenF(edge + g), k.adaptation),
-                                    k.edgeWeight),
-                            V::WidenF(blurred + g));
-    V::StoreD(b.B + g, V::AddD(V::DivD(k.strength, level), k.oneMinusStrength));
+    V::StoreD(b.B + g, LocalGain<V>(edge + g, blurred + g, k));
     D c[3];
     LoadPixels<V, Depth>(px + 3 * g, c);
 #pragma GCC unroll 3
     for (int ch = 0; ch < 3; ++ch) V::StoreD(b.c[ch] + g, c[ch]);
-    const D Yb = V::MulD(V::AddD(V::AddD(c[2], c[1]), c[0]), V::SetD(kThird));
-    const D theta = V::MulD(V::MulD(V::MulD(Yb, k.invMax), V::SetD(kPi)), V::SetD(kDegree));
-    const D sigma = SinKernel<V>(theta);
-    V::StoreD(b.E + g, V::MulD(V::MulD(V::AddD(sigma, k.K), k.L), k.negInvMax));
+    V::StoreD(b.E + g, ExponentArgument<V>(MappingLuminance<V>(c), k));
   }
 }
 
 // Step two: E and C = ((1 - E) d) / (strength + 2).
 template <typename V>
 void GainsOfBlock(int32 n, const MappingLanes<V>& k, BlockValues<V>& b) {
+  for (int32 g = 0; g < n; g += V::kDoubles) {
+    V::StoreD(b.C + g, GainFromExponential<V>(ExpKernel<V>(V::LoadD(b.E + g)), k));
+  }
+}
+
+// Integer samples: C depends on the pixel only through Yb, and Yb lies
+// within a few places of the value the channel sum S gives by itself,
+// (S x scale) x 1/3 (the channels are scaled and added one by one, each
+// step rounding). The gain table holds C for the kGainCandidates doubles
+// around that value for every S up to the table's end, each computed by
+// the very operations of the direct path; a pixel looks its C up by S and
+// by how many places its own Yb lies from S's value. Where any pixel of a
+// group falls outside the table, the group takes the direct path.
+inline int64_t DoubleBits(double v) {
+  int64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+inline double DoubleFromBits(int64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+template <typename V, typename Depth>
+KERNEL_INLINE typename V::D SumValue(typename V::D sum) {
+  return V::MulD(V::MulD(sum, V::SetD(Depth::kScale)), V::SetD(kThird));
+}
+
+template <typename V, typename Depth>
+void BuildGainTable(const MappingConstants& constants, int32 sums, double* table) {
+  const MappingLanes<V> k(constants);
+  const int64_t entries = int64_t(sums) * kGainCandidates;
+  double candidates[V::kDoubles];
+  for (int64_t e = 0; e < entries; e += V::kDoubles) {
+    for (int p = 0; p < V::kDoubles; ++p) {
+      const int64_t entry = e + p < entries ? e + p : entries - 1;
+      const double sum = double(entry / kGainCandidates);
+      double value[V::kDoubles];
+      V::Lanes(SumValue<V, Depth>(V::SetD(sum)), value);
+      candidates[p] = DoubleFromBits(DoubleBits(value[0]) + entry % kGainCandidates - kGainCentre);
+    }
+    const typename V::D Yb = V::FromLanes(candidates);
+    double C[V::kDoubles];
+    V::Lanes(GainFromExponential<V>(ExpKernel<V>(ExponentArgument<V>(Yb, k)), k), C);
+    for (int p = 0; p < V::kDoubles && e + p < entries; ++p) table[e + p] = C[p];
+  }
+}
+
+// Step one and two through the table.
+template <typename V, typename Depth>
+void TableGainsOfBlock(const typename Depth::Sample* px, int32 n, const float* edge,
+                       const float* blurred, const MappingLanes<V>& k, const double* table,
+                       int32 sums, BlockValues<V>& b) {
   using D = typename V::D;
   for (int32 g = 0; g < n; g += V::kDoubles) {
-    const D E = ExpKernel<V>(V::LoadD(b.E + g));
-    V::StoreD(b.C + g, V::DivD(V::MulD(V::SubD(V::SetD(1.0), E), k.d), k.strengthPlus2));
+    V::StoreD(b.B + g, LocalGain<V>(edge + g, blurred + g, k));
+    D raw[3], c[3];
+    V::Channels(px + 3 * g, raw);
+#pragma GCC unroll 3
+    for (int ch = 0; ch < 3; ++ch) {
+      c[ch] = V::MulD(raw[ch], V::SetD(Depth::kScale));
+      V::StoreD(b.c[ch] + g, c[ch]);
+    }
+    const D Yb = MappingLuminance<V>(c);
+    const D sum = V::AddD(V::AddD(raw[0], raw[1]), raw[2]);
+    int32_t entries[V::kDoubles];
+    const bool found = V::GainEntries(Yb, SumValue<V, Depth>(sum), sum, sums, kGainCandidates,
+                                      kGainCentre, entries);
+    V::StoreD(b.C + g, found ? V::LoadEntries(table, entries)
+                             : GainFromExponential<V>(ExpKernel<V>(ExponentArgument<V>(Yb, k)), k));
   }
 }
 
@@ -293,10 +385,15 @@ void StoreBlock(typename Depth::Sample* px, int32 n, const BlockValues<V>& b) {
 
 template <typename V, typename Depth>
 void MapPixels(typename Depth::Sample* px, int32 n, const float* fY, const float* edge,
-               const float* blurred, const MappingLanes<V>& k) {
+               const float* blurred, const MappingLanes<V>& k, const MappingConstants& constants) {
   BlockValues<V> b;
-  ArgumentsOfBlock<V, Depth>(px, n, edge, blurred, k, b);
-  GainsOfBlock<V>(n, k, b);
+  if (Depth::kInteger && constants.gainTable) {
+    TableGainsOfBlock<V, Depth>(px, n, edge, blurred, k, constants.gainTable,
+                                constants.gainTableSums, b);
+  } else {
+    ArgumentsOfBlock<V, Depth>(px, n, edge, blurred, k, b);
+    GainsOfBlock<V>(n, k, b);
+  }
   ResultsOfBlock<V>(n, fY, k, b);
   StoreBlock<V, Depth>(px, n, b);
 }
@@ -309,7 +406,7 @@ void MapRow(typename Depth::Sample* px, int32 count, const float* fY, const floa
   const int32 whole = count - count % V::kDoubles;
   for (int32 i = 0; i < whole; i += kBlockPixels) {
     const int32 n = whole - i < kBlockPixels ? whole - i : kBlockPixels;
-    MapPixels<V, Depth>(px + 3 * i, n, fY + i, edge + i, blurred + i, k);
+    MapPixels<V, Depth>(px + 3 * i, n, fY + i, edge + i, blurred + i, k, constants);
   }
   if (whole < count) {
     // The last pixels with their lanes filled up by the last one.
@@ -322,7 +419,7 @@ void MapRow(typename Depth::Sample* px, int32 count, const float* fY, const floa
       edges[p] = edge[from];
       levels[p] = blurred[from];
     }
-    MapPixels<V, Depth>(samples, V::kDoubles, luminance, edges, levels, k);
+    MapPixels<V, Depth>(samples, V::kDoubles, luminance, edges, levels, k, constants);
     for (int p = 0; whole + p < count; ++p) {
       for (int ch = 0; ch < 3; ++ch) px[3 * (whole + p) + ch] = samples[3 * p + ch];
     }

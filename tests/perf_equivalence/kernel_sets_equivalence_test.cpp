@@ -128,6 +128,40 @@ TEST_F(KernelSetsEquivalence, PixelKernelsAgreeAtEveryDepth) {
   }
 }
 
+// The 8-bit gain table: both sets build the same table, and mapping
+// through it gives what the direct path gives.
+TEST_F(KernelSetsEquivalence, GainTableAgreesWithTheDirectPath) {
+  std::mt19937 random(7);
+  const int32 sums = 3 * 255 + 1;
+  for (int trial = 0; trial < 4; ++trial) {
+    MappingConstants k = RandomConstants(random);
+    std::vector<double> narrowTable(size_t(sums) * kGainCandidates), wideTable(narrowTable.size());
+    Sse2Kernels().pixels8.gainTable(k, sums, narrowTable.data());
+    Avx2Kernels().pixels8.gainTable(k, sums, wideTable.data());
+    EXPECT_EQ(FirstDifference(narrowTable, wideTable), "");
+    for (int32 count = 1; count <= 75; count += 6) {
+      SCOPED_TRACE(testing::Message() << "trial " << trial << ", " << count << " pixels");
+      const std::vector<uint8> image = RandomImage8(count, 1, ImageKind::Noise, uint32_t(count));
+      std::vector<float> single(count), edge(count), blurred(count);
+      LuminanceStatistics stats;
+      Sse2Kernels().pixels8.statistics(image.data(), count, single.data(), stats);
+      for (int32 i = 0; i < count; ++i) {
+        edge[i] = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+        blurred[i] = std::uniform_real_distribution<float>(0.05f, 1.2f)(random);
+      }
+      std::vector<uint8> direct = image, narrow = image, wide = image;
+      k.gainTable = nullptr;
+      Sse2Kernels().pixels8.map(direct.data(), count, single.data(), edge.data(), blurred.data(), k);
+      k.gainTable = narrowTable.data();
+      k.gainTableSums = sums;
+      Sse2Kernels().pixels8.map(narrow.data(), count, single.data(), edge.data(), blurred.data(), k);
+      Avx2Kernels().pixels8.map(wide.data(), count, single.data(), edge.data(), blurred.data(), k);
+      EXPECT_EQ(FirstDifference(narrow, direct), "");
+      EXPECT_EQ(FirstDifference(wide, direct), "");
+    }
+  }
+}
+
 TEST_F(KernelSetsEquivalence, PellimarCurveKernelsAgree) {
   const PellimarCurveKernels& narrow = PellimarSse2Kernels();
   const PellimarCurveKernels& wide = PellimarAvx2Kernels();

@@ -5,6 +5,8 @@
 // settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -134,6 +136,27 @@ TEST_F(TovricEquivalence, ToneMapAgreesOnEverySize) {
       ExpectAgreementOnSizes<uint8>(s.record, 100);
       ExpectAgreementOnSizes<uint16>(s.record, 200);
       ExpectAgreementOnSizes<float>(s.record, 300);
+    }
+  }
+}
+
+// 8-bit pixels whose luminance lies three places from the value of their
+// channel sum, beyond the gain table's candidates: they take the direct
+// path, among pixels that take the table (the image is large enough for
+// one).
+TEST_F(TovricEquivalence, ToneMapAgreesWherePixelsMissTheGainTable) {
+  const uint8 beyondTable[][3] = {{1, 1, 33}, {1, 1, 41}, {1, 5, 37}, {1, 9, 33}};
+  const Size s{200, 160};
+  for (const char* name : {"defaults", "luminosity 1"}) {
+    for (const NamedSettings& settings : SettingsCases()) {
+      if (std::string(settings.name) != name) continue;
+      SCOPED_TRACE(name);
+      Use(settings.record);
+      std::vector<uint8> image = RandomImage8(s.width, s.height, ImageKind::Scene, 41);
+      for (size_t p = 0; p < image.size() / 3; p += 7) {
+        std::copy_n(beyondTable[p % 4], 3, image.begin() + static_cast<ptrdiff_t>(3 * p));
+      }
+      ExpectToneMapsAgree(s, image);
     }
   }
 }
