@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "gamma_pow.h"
+
 namespace {
 
 constexpr float kMaxGamma = 10.0f;
@@ -89,16 +91,13 @@ Sample GammaStage<Sample>::Map(Sample s) const {
 // Float samples at or above 0 get pow(x, e) unclamped. Negative samples
 // (real HDR files carry tiny ones) would give NaN and blacken the whole
 // image through the mean; they take the odd extension -((-x)^e), finite
-// and continuous through 0.
+// and continuous through 0. GammaPowRow32 gives exactly the float of that
+// expression with the library's pow, many samples at a time.
 template <typename Sample>
 void GammaStage<Sample>::ApplyRow(Sample* row, size_t samples) const {
   if (identity_) return;
   if constexpr (std::is_same_v<Sample, float>) {
-    const double exponent = exponent_;
-    for (size_t s = 0; s < samples; ++s) {
-      const double x = row[s];
-      row[s] = static_cast<float>(x < 0.0 ? -std::pow(-x, exponent) : std::pow(x, exponent));
-    }
+    GammaPowRow32(row, samples, exponent_);
   } else {
     const Sample* table = table_.get();
     for (size_t s = 0; s < samples; ++s) row[s] = table[TableOf<Sample>::Index(row[s])];

@@ -1,7 +1,10 @@
 # Tovric's operator, portable: built into the plug-in and natively for the
 # tests. The gamma stage is a library of its own because Pellimar links it
 # too.
-add_library(gamma_stage OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/gamma_stage.cpp)
+add_library(gamma_stage OBJECT
+  ${CMAKE_CURRENT_SOURCE_DIR}/gamma_stage.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gamma_pow.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gamma_pow_avx2.cpp)
 target_include_directories(gamma_stage PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(gamma_stage PUBLIC frame ui)
 
@@ -18,8 +21,9 @@ add_library(tovric_operator OBJECT
   ${CMAKE_CURRENT_SOURCE_DIR}/pass_chain.cpp)
 target_include_directories(tovric_operator PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tovric_operator PUBLIC gamma_stage frame ui)
-# The wider kernels: AVX2 for this one file, never FMA (a fused multiply-add
+# The wider kernels: AVX2 for these files alone, never FMA (a fused multiply-add
 # rounds once where the formulas round twice). They run only where the
-# processor reports AVX2 (operator_kernels.cpp).
+# processor reports AVX2 (operator_kernels.cpp, gamma_pow.cpp).
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/operator_kernels_avx2.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gamma_pow_avx2.cpp
   PROPERTIES COMPILE_OPTIONS "-mavx2;-mno-fma")

@@ -209,7 +209,9 @@ struct Avx2 {
     return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_srli_epi64(biased, shift), 52));
   }
 
-  static D SetBitsD(uint64_t bits) { return _mm256_castsi256_pd(_mm256_set1_epi64x(int64_t(bits))); }
+  static D SetBitsD(uint64_t bits) {
+    return _mm256_castsi256_pd(_mm256_set1_epi64x(int64_t(bits)));
+  }
   static D AddBitsD(D a, D b) {
     return _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)));
   }

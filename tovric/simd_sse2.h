@@ -62,8 +62,9 @@ struct Sse2 {
   // kDoubles floats in the low lanes of a float register, widened to
   // doubles, and back (rounded to nearest).
   using H = __m128;
+  // Two floats at any address (a float row may start anywhere).
   static H LoadH(const float* p) {
-    return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(p)));
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
   }
   static H SetH(float v) { return _mm_set1_ps(v); }
   static H MaxH(H a, H b) { return _mm_max_ps(a, b); }
@@ -72,7 +73,7 @@ struct Sse2 {
   static D WidenF(const float* p) { return WidenH(LoadH(p)); }
   static H NarrowD(D v) { return _mm_cvtpd_ps(v); }
   static void NarrowStore(float* p, D v) {
-    _mm_store_sd(reinterpret_cast<double*>(p), _mm_castps_pd(NarrowD(v)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(NarrowD(v)));
   }
   // The value rounded to single precision, as a double.
   static D RoundToFloat(D v) { return WidenH(NarrowD(v)); }
