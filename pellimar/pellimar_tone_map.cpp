@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cpu_features.h"
 #include "gamma_stage.h"
 #include "pellimar_curve_kernels.h"
 #include "plugin_globals.h"
@@ -39,10 +40,8 @@ using Curve = PellimarCurve;
 // (all give the same bits); the processor's own report also tells whether
 // the system saves the wide registers.
 const PellimarCurveKernels& ActiveCurveKernels() {
-  static const PellimarCurveKernels& chosen = [] () -> const PellimarCurveKernels& {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? PellimarAvx2Kernels() : PellimarSse2Kernels();
-  }();
+  static const PellimarCurveKernels& chosen =
+      Avx2Usable() ? PellimarAvx2Kernels() : PellimarSse2Kernels();
   return chosen;
 }
 

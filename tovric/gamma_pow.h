@@ -11,7 +11,6 @@
 void GammaPowRow32(float* row, size_t samples, double exponent);
 
 // The two forms, for comparing them: the SSE2 one runs everywhere, the AVX2
-// one only where GammaPowAvx2Usable() says so.
+// one only where Avx2Usable() (cpu_features.h) says so.
 void GammaPowRow32Sse2(float* row, size_t samples, double exponent);
 void GammaPowRow32Avx2(float* row, size_t samples, double exponent);
-bool GammaPowAvx2Usable();

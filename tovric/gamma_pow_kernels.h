@@ -40,6 +40,7 @@
 #include <limits>
 
 #include "kernel_inline.h"
+#include "operator_math_table.h"
 
 // ln z = ln(1/c) + ln(zc) for z in one of 128 intervals, c close to the
 // reciprocal of the interval's middle.
@@ -47,17 +48,11 @@ struct GammaLogEntry {
   double scale;  // c, a float, so that z c (z a float too) is exact
   double log;    // -ln c, rounded to double
 };
-// 2^(j/128) as the nearest double (high) and the nearest double to the rest.
-struct GammaExp2Entry {
-  double high;
-  double low;
-};
 
 // The general logarithm's intervals (below), and the table form's: z in
 // [1 + j/128, 1 + (j + 1)/128).
 extern const GammaLogEntry kGammaLogTable[128];
 extern const GammaLogEntry kGammaMantissaTable[128];
-extern const GammaExp2Entry kGammaExp2Table[128];
 
 namespace {
 
@@ -130,14 +125,6 @@ KERNEL_INLINE typename V::D PowLog(typename V::D x) {
 // high part of ln2/128 is short enough that k times it is exact, and the
 // first subtraction is exact too, so that r carries no error beyond its
 // rounding; the result is within 1.1 u of exp y, and a normal double.
-constexpr double kExpInvLn2N = 0x1.71547652b82fep+7;   // 128 / ln 2
-constexpr double kExpLn2NHigh = 0x1.62e42fefa0000p-8;  // ln 2 / 128, 36 bits
-constexpr double kExpLn2NLow = 0x1.cf79abc9e3b3ap-47;  // the rest of it
-constexpr double kExpShifter = 0x1.8p52;               // rounds to an integer when added
-constexpr double kExp3 = 1.0 / 6.0;
-constexpr double kExp4 = 1.0 / 24.0;
-constexpr double kExp5 = 1.0 / 120.0;
-constexpr int64_t kExpBias = 1023 * 128;  // k + bias > 0 down to y = -708
 constexpr double kExpLowest = -110.0;     // e^-110 < 2^-158
 constexpr double kExpHighest = 95.0;      // e^95 > 2^137
 
@@ -153,7 +140,7 @@ KERNEL_INLINE typename V::D PowExp(typename V::D y) {
                          V::MulD(r2, V::AddD(V::SetD(kExp4), V::MulD(r, V::SetD(kExp5)))));
   const D p = V::AddD(r, V::MulD(r2, poly));
   D tableHigh, tableLow;
-  V::TableEntries(t, &kGammaExp2Table[0].high, tableHigh, tableLow);
+  V::TableEntries(t, &kExp2Table[0].high, tableHigh, tableLow);
   const D scale = V::ExponentFromShifted(t, shifter, kExpBias, 7);
   return V::MulD(V::AddD(tableHigh, V::AddD(V::MulD(tableHigh, p), tableLow)), scale);
 }

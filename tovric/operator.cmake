@@ -1,7 +1,9 @@
 # Tovric's operator, portable: built into the plug-in and natively for the
 # tests. The gamma stage is a library of its own because Pellimar links it
-# too.
+# too, with the exponential's table and the processor check it shares.
 add_library(gamma_stage OBJECT
+  ${CMAKE_CURRENT_SOURCE_DIR}/cpu_features.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/exp2_table.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gamma_stage.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gamma_pow.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gamma_pow_avx2.cpp)

@@ -4,6 +4,7 @@
 // gives the same bits (the kernels differ only in how many lanes they run).
 #pragma once
 
+#include "cpu_features.h"
 #include "mapping_constants.h"
 #include "pass_chain.h"
 #include "pitypes.h"
@@ -38,7 +39,6 @@ struct OperatorKernels {
 const OperatorKernels& ActiveKernels();
 
 // The baseline set (SSE2), always available, and the AVX2 set, which only
-// a processor with AVX2 may run (Avx2Usable).
+// a processor with AVX2 may run (Avx2Usable, cpu_features.h).
 const OperatorKernels& Sse2Kernels();
 const OperatorKernels& Avx2Kernels();
-bool Avx2Usable();

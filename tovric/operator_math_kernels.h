@@ -58,16 +58,7 @@ KERNEL_INLINE typename V::D SinKernel(typename V::D x) {
 // k times it is exact, so r carries no error beyond its own rounding.
 // Results stay normal for |x| <= kExpRange.
 constexpr double kExpRange = 708.0;
-constexpr double kExpInvLn2N = 0x1.71547652b82fep+7;   // 128 / ln 2
-constexpr double kExpLn2NHigh = 0x1.62e42fefa0000p-8;  // ln 2 / 128, 36 bits
-constexpr double kExpLn2NLow = 0x1.cf79abc9e3b3ap-47;  // the rest of it
-constexpr double kExpShifter = 0x1.8p52;               // rounds to an integer when added
 constexpr double kExp2 = 1.0 / 2.0;
-constexpr double kExp3 = 1.0 / 6.0;
-constexpr double kExp4 = 1.0 / 24.0;
-constexpr double kExp5 = 1.0 / 120.0;
-// k + 1023 x 128 stays positive down to x = -kExpRange.
-constexpr int64_t kExpBias = 1023 * 128;
 
 template <typename V>
 KERNEL_INLINE typename V::D ExpKernel(typename V::D x) {

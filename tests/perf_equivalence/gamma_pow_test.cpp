@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "cpu_features.h"
 #include "gamma_pow.h"
 
 namespace {
@@ -52,7 +53,7 @@ struct Form {
 
 std::vector<Form> Forms() {
   std::vector<Form> forms = {{"dispatched", GammaPowRow32}, {"SSE2", GammaPowRow32Sse2}};
-  if (GammaPowAvx2Usable()) forms.push_back({"AVX2", GammaPowRow32Avx2});
+  if (Avx2Usable()) forms.push_back({"AVX2", GammaPowRow32Avx2});
   return forms;
 }
 
