@@ -47,7 +47,10 @@ entries=(
 sizes=(2047x2047 6000x4000)
 depths=(8 16 32)
 
-"$native/bench/lumavel_bench" \
+# The native side with its C library's usual heap policy, as the i686
+# build has under Wine: large blocks go back to the system when freed, so
+# every call faults its working memory in afresh on both sides.
+"$native/bench/lumavel_bench" --fresh_pages \
     --benchmark_filter='(tovric/ProcessImage[0-9]+/(defaults|radius1|gamma2.2)|pellimar/PellimarProcessImage[0-9]+/(saturation0.5|pellimar-defaults))/(2047x2047|6000x4000)|preview/.*(ProcessPreview[0-9]+/defaults|PellimarProcessPreview[0-9]+/pellimar-defaults)/' \
     --benchmark_out="$work/native.csv" --benchmark_out_format=csv >/dev/null 2>&1
 

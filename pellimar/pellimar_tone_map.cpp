@@ -105,24 +105,11 @@ void ForEachRow(Sample* rgb, int32 width, int32 height, size_t rowStride, MapRow
 }
 
 // Each sample of a row through a table of kTableSize16 entries, the ones
-// beyond it through `beyond`: four samples at a time, all four read before
-// any is written.
+// beyond it through `beyond`, which is kept out of the loop: the loop then
+// stays a load, a lookup and a store.
 template <typename Beyond>
 void LookUpRow16(uint16* row, size_t n, const uint16* table, Beyond beyond) {
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const uint16 a = row[i], b = row[i + 1], c = row[i + 2], d = row[i + 3];
-    if ((a | b | c | d) >= kTableSize16 - 1 && !(a < kTableSize16 && b < kTableSize16 &&
-                                                  c < kTableSize16 && d < kTableSize16)) {
-      break;
-    }
-    const uint16 ta = table[a], tb = table[b], tc = table[c], td = table[d];
-    row[i] = ta;
-    row[i + 1] = tb;
-    row[i + 2] = tc;
-    row[i + 3] = td;
-  }
-  for (; i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     const uint16 s = row[i];
     row[i] = s < kTableSize16 ? table[s] : beyond(s);
   }
@@ -202,7 +189,9 @@ bool PellimarToneMapRows(uint16* rgb, int32 width, int32 height, size_t rowStrid
     // The table is not the image: said so, the lookups need not wait for
     // the stores before them.
     ForEachRow(rgb, width, height, rowStride, [&](uint16* row, size_t n) {
-      LookUpRow16(row, n, out, [&](uint16 s) { return store(Adjust(k, compress(s), 0.0)); });
+      LookUpRow16(row, n, out, [&](uint16 s) __attribute__((noinline)) {
+        return store(Adjust(k, compress(s), 0.0));
+      });
     });
     return true;
   }

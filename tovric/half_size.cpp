@@ -27,11 +27,31 @@ void StreamBytes(unsigned char* dst, const unsigned char* src, size_t n) {
 // n expanded pixels from the half-size pixels at src (available of them):
 // output pixel p repeats half-size pixel p / 2, the last one standing in
 // past their end (an odd width's last column).
+//
+// A pixel is copied as one word of kWord bytes (its own and the next
+// pixel's first few), stored twice, overlapping: the second store
+// overwrites what the first wrote past the pixel, and the next pair's
+// first store what the second did. So every pair but the last, whose word
+// would reach past the half-size pixels, takes one load and two stores;
+// `out` has room for the last word's excess (kSlack samples).
+template <typename Sample>
+constexpr size_t kWord = sizeof(Sample) == 4 ? 16 : 4 * sizeof(Sample);
+constexpr int32 kSlack = 4;
+
 template <typename Sample>
 void ExpandPixels(const Sample* src, int32 available, int32 n, Sample* out) {
   const int32 pairs = (n >> 1) < available ? (n >> 1) : available;
   const Sample* px = src;
-  for (int32 j = 0; j < pairs; ++j, px += 3, out += 6) {
+  int32 j = 0;
+  // Pixel j's word reaches into pixel j + 1, which must exist.
+  const int32 wordPairs = pairs < available ? pairs : available - 1;
+  unsigned char word[kWord<Sample>];
+  for (; j < wordPairs; ++j, px += 3, out += 6) {
+    std::memcpy(word, px, sizeof word);
+    std::memcpy(out, word, sizeof word);
+    std::memcpy(out + 3, word, sizeof word);
+  }
+  for (; j < pairs; ++j, px += 3, out += 6) {
     const Sample a = px[0], b = px[1], c = px[2];
     out[0] = a;
     out[1] = b;
@@ -94,7 +114,7 @@ void ExpandSpanInto(int32 width, int32 height, Sample* destination, size_t rowSt
   // times would leave the cache lines at their ends partly streamed, which
   // costs more than the stores save.
   const bool wholeRow = first == 0 && end == halfWidth;
-  alignas(16) Sample expanded[3 * kSpanPixels];
+  alignas(16) Sample expanded[3 * kSpanPixels + kSlack];
   for (int32 x = 2 * first; x < columnEnd; x += kSpanPixels) {
     const int32 n = columnEnd - x < kSpanPixels ? columnEnd - x : kSpanPixels;
     const int32 q = (x >> 1) - first;
