@@ -28,14 +28,15 @@ void StreamBytes(unsigned char* dst, const unsigned char* src, size_t n) {
 // output pixel p repeats half-size pixel p / 2, the last one standing in
 // past their end (an odd width's last column).
 //
-// A pixel is copied as one word of kWord bytes (its own and the next
-// pixel's first few), stored twice, overlapping: the second store
+// An integer pixel is copied as one word of four samples (its own and the
+// next pixel's first), stored twice, overlapping: the second store
 // overwrites what the first wrote past the pixel, and the next pair's
 // first store what the second did. So every pair but the last, whose word
 // would reach past the half-size pixels, takes one load and two stores;
-// `out` has room for the last word's excess (kSlack samples).
+// `out` has room for the last word's excess (kSlack samples). Float pixels
+// are copied sample by sample, which measured faster for them.
 template <typename Sample>
-constexpr size_t kWord = sizeof(Sample) == 4 ? 16 : 4 * sizeof(Sample);
+constexpr size_t kWord = 4 * sizeof(Sample);
 constexpr int32 kSlack = 4;
 
 template <typename Sample>
@@ -44,7 +45,7 @@ void ExpandPixels(const Sample* src, int32 available, int32 n, Sample* out) {
   const Sample* px = src;
   int32 j = 0;
   // Pixel j's word reaches into pixel j + 1, which must exist.
-  const int32 wordPairs = pairs < available ? pairs : available - 1;
+  const int32 wordPairs = sizeof(Sample) == 4 ? 0 : (pairs < available ? pairs : available - 1);
   unsigned char word[kWord<Sample>];
   for (; j < wordPairs; ++j, px += 3, out += 6) {
     std::memcpy(word, px, sizeof word);
