@@ -130,8 +130,11 @@ for size in "${sizes[@]}"; do
       nat=$(native_ns "$(printf "$bench" "$depth")/$size" "$pixels")
       if [ "$name" = "Pellimar defaults" ]; then run=$base_wine; else
         run=$(wine_ns "$plugin" "$depth" "$size" "$settings" "$pixels"); fi
-      pass=$(awk -v a="$run" -v h="$host" 'BEGIN { if (a == "nan" || h == "nan") print "nan"; else printf "%.2f", a - h }')
-      ratio=$(awk -v a="$pass" -v b="$nat" 'BEGIN { if (a != "nan" && b > 0) printf "%.2f", a / b; else print "-" }')
+      # A pass cheaper than the noise of the host's share comes out at or
+      # below zero: shown as such, without a ratio.
+      pass=$(awk -v a="$run" -v h="$host" 'BEGIN { if (a == "nan" || h == "nan") print "nan";
+                                                  else if (a - h <= 0) print "noise"; else printf "%.2f", a - h }')
+      ratio=$(awk -v a="$pass" -v b="$nat" 'BEGIN { if (a != "nan" && a != "noise" && b > 0) printf "%.2f", a / b; else print "-" }')
       printf '%-18s %-5s %-10s %12s %12s %12s %12s\n' "$name" "$depth" "$size" "$run" "$pass" "$nat" "$ratio"
     done
   done
