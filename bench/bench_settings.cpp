@@ -1,5 +1,7 @@
 #include "bench_settings.h"
 
+#include "parameter_record.h"
+#include "pellimar_defaults.h"
 #include "plugin_globals.h"
 #include "preview_switch.h"
 
@@ -13,12 +15,7 @@ int16 gBenchResult;
 
 NamedSettings TovricDefaultSettings() {
   ParameterRecord p{};
-  p.luminosity = 0.2f;
-  p.saturation = 0.5f;
-  p.strength = 0.8f;
-  p.radius = 0.2f;
-  p.adaptation = 0.4f;
-  p.gamma = 1.0f;
+  WriteTovricDefaults(p);
   return {"defaults", p};
 }
 
@@ -38,9 +35,7 @@ NamedSettings TovricGamma22() {
 
 NamedSettings PellimarDefaultSettings() {
   ParameterRecord p{};
-  p.saturation = 1.0f;
-  p.adaptation = 1.0f;
-  p.gamma = 1.0f;
+  WritePellimarDefaults(p);
   return {"pellimar-defaults", p};
 }
 

@@ -1,16 +1,15 @@
-# Pellimar's operator and image pass (portable: built natively for tests
-# and into the DLL), and its defaults and selector handlers.
+# Pellimar's operator, image pass and defaults (portable: built natively
+# for tests and into the DLL), and its selector handlers.
 add_library(pellimar_operator OBJECT
   ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_curve_avx2.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_defaults.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_tone_map.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_image_pass.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_numeric.cpp)
 target_include_directories(pellimar_operator PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(pellimar_operator PUBLIC gamma_stage frame)
 
-add_library(pellimar_handlers OBJECT
-  ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_defaults.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_handlers.cpp)
+add_library(pellimar_handlers OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/pellimar_handlers.cpp)
 target_include_directories(pellimar_handlers PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(pellimar_handlers PUBLIC frame)
 # lrint is the curve's rounding (halves to even in the default rounding

@@ -6,7 +6,6 @@
 #include "simd_avx2.h"
 
 const PellimarCurveKernels& PellimarAvx2Kernels() {
-  static const PellimarCurveKernels kernels = {MapRow8<Avx2>, MapRow16<Avx2>, MapRow32<Avx2>,
-                                                   IndependentTable16<Avx2>};
+  static const PellimarCurveKernels kernels = CurveKernelsFor<Avx2>();
   return kernels;
 }

@@ -242,4 +242,10 @@ void IndependentTable16(const PellimarCurve& curve, uint16* out, int32 count) {
   }
 }
 
+// The kernel set of one instruction-set policy.
+template <typename V>
+PellimarCurveKernels CurveKernelsFor() {
+  return {MapRow8<V>, MapRow16<V>, MapRow32<V>, IndependentTable16<V>};
+}
+
 }  // namespace

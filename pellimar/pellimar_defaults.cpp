@@ -2,8 +2,7 @@
 
 #include "plugin_globals.h"
 
-void PellimarSetDefaultParameters() {
-  ParameterRecord& p = *gParameters;
+void WritePellimarDefaults(ParameterRecord& p) {
   p.luminosity = 0.0f;
   p.saturation = 1.0f;
   p.adaptation = 1.0f;
@@ -14,3 +13,5 @@ void PellimarSetDefaultParameters() {
   p.gamma = 1.0f;
   p.ignS = 0;
 }
+
+void PellimarSetDefaultParameters() { WritePellimarDefaults(*gParameters); }

@@ -124,8 +124,7 @@ size_t PackedStride(int32 width) { return size_t(width > 0 ? width : 0) * 3; }
 }  // namespace
 
 const PellimarCurveKernels& PellimarSse2Kernels() {
-  static const PellimarCurveKernels kernels = {MapRow8<Sse2>, MapRow16<Sse2>, MapRow32<Sse2>,
-                                                   IndependentTable16<Sse2>};
+  static const PellimarCurveKernels kernels = CurveKernelsFor<Sse2>();
   return kernels;
 }
 

@@ -104,6 +104,14 @@ void GammaStage<Sample>::ApplyRow(Sample* row, size_t samples) const {
   }
 }
 
+template <typename Sample>
+void GammaStage<Sample>::ApplyRows(Sample* rgb, int32 width, int32 height,
+                                   size_t rowStride) const {
+  if (identity_ || !rgb || width <= 0 || height <= 0) return;
+  const size_t rowSamples = static_cast<size_t>(width) * 3;
+  for (int32 r = 0; r < height; ++r) ApplyRow(rgb + static_cast<size_t>(r) * rowStride, rowSamples);
+}
+
 template class GammaStage<uint8>;
 template class GammaStage<uint16>;
 template class GammaStage<float>;
@@ -114,9 +122,7 @@ template <typename T>
 bool CorrectRows(T* rgb, int32 width, int32 height, size_t rowStride, float gamma) {
   GammaStage<T> stage;
   if (!stage.Prepare(gamma)) return false;
-  if (stage.Identity() || !rgb || width <= 0 || height <= 0) return true;
-  const size_t rowSamples = static_cast<size_t>(width) * 3;
-  for (int32 r = 0; r < height; ++r) stage.ApplyRow(rgb + static_cast<size_t>(r) * rowStride, rowSamples);
+  stage.ApplyRows(rgb, width, height, rowStride);
   return true;
 }
 

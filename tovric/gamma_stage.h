@@ -40,6 +40,8 @@ class GammaStage {
   // The corrected value of one integer sample.
   Sample Map(Sample s) const;
   void ApplyRow(Sample* row, size_t samples) const;
+  // Every row of width x height pixels, rows rowStride samples apart.
+  void ApplyRows(Sample* rgb, int32 width, int32 height, size_t rowStride) const;
 
  private:
   struct Free {

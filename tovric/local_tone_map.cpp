@@ -284,9 +284,7 @@ bool RunToneMap(typename D::Sample* rgb, int32 width, int32 height, size_t rowSt
   // Without results to write, nothing after the gamma stage can be seen
   // but the module state and the progress reports.
   if (!hasPixels || !writeResults) {
-    if (hasPixels) {
-      for (int32 r = 0; r < height; ++r) gamma.ApplyRow(RowOf(rgb, rowStride, r), PackedRow(width));
-    }
+    gamma.ApplyRows(rgb, width, height, rowStride);
     if (D::kReportsSteps) SetDialogProgress(40);
     gBlurRecursed = hasPixels ? 1 : 0;
     if (D::kReportsSteps) SetDialogProgress(50);

@@ -49,7 +49,9 @@ struct PreviewState {
 static_assert(sizeof(PreviewState) == 40, "PreviewState is 40 bytes on the 32-bit build");
 #endif
 
-// Writes Tovric's defaults into every field of *gParameters.
+// Writes Tovric's defaults into every field of a record (the trailing
+// bytes kept), and into *gParameters.
+void WriteTovricDefaults(ParameterRecord& p);
 void SetDefaultParameters();
 // Resets *gPreviewState to its initial values.
 void InitPreviewState();

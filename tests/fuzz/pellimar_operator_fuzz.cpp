@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_image_pass.h"
 #include "fuzz_input.h"
 #include "pellimar_image_pass.h"
 #include "pellimar_tone_map.h"
@@ -61,56 +62,16 @@ void FuzzVariant(FuzzedDataProvider& in) {
   }
 }
 
+// The image pass on a host buffer (fuzz_image_pass.h); what it writes is
+// in range.
 void FuzzImagePass(FuzzedDataProvider& in, int refuseAt) {
-  static const int32 kDepths[] = {8, 16, 32, 8, 16, 32, 1, 0, 24, 64, -8};
-  FilterRecord record{};
-  record.depth = in.PickValueInArray(kDepths);
-  gFilterRecord = &record;
-  const int32 bps = record.depth == 16 ? 2 : record.depth == 32 ? 4 : 1;
-
-  int32 width, height;
-  fuzz::Sides(in, kMaxPixels, &width, &height);
-  VRect rect;
-  rect.top = in.ConsumeIntegralInRange<int32>(-40000, 40000);
-  rect.left = in.ConsumeIntegralInRange<int32>(-40000, 40000);
-  rect.bottom = rect.top + height;
-  rect.right = rect.left + width;
-  const int64 packed = int64(width > 0 ? width : 0) * 3 * bps;
-  int64 stride = packed;
-  switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0: break;
-    case 1: stride = packed + bps * in.ConsumeIntegralInRange<int64>(1, 5); break;
-    case 2: stride = packed + in.ConsumeIntegralInRange<int64>(1, 7); break;
-    default: stride = packed - in.ConsumeIntegralInRange<int64>(1, 8); break;
-  }
-  const int64 rows = height > 0 ? height : 0;
-  const size_t bytes = size_t(rows * (stride > packed ? stride : packed));
-  std::vector<uint8> buffer = fuzz::Samples<uint8>(in, bytes);
-  const std::vector<uint8> before = buffer;
-
-  fuzz::RefuseMallocCall(refuseAt);
-  const OSErr result =
-      PellimarProcessImage(buffer.empty() ? nullptr : buffer.data(), &rect, int32(stride));
-  const bool refused = fuzz::MallocWasRefused();
-  fuzz::RefuseMallocCall(0);
-
-  FUZZ_CHECK(result == noErr || result == filterBadParameters || result == memFullErr);
-  if (refused) FUZZ_CHECK(result == memFullErr);
-  const bool ourDepth = record.depth == 8 || record.depth == 16 || record.depth == 32;
-  if (result != noErr || !ourDepth || width <= 0 || height <= 0) {
-    FUZZ_CHECK(buffer == before);
-    return;
-  }
-  for (int64 r = 0; r < rows; ++r) {
-    const uint8* row = buffer.data() + r * stride;
-    FUZZ_CHECK(std::memcmp(row + packed, before.data() + r * stride + packed, size_t(stride - packed)) == 0);
-    if (bps != 2) continue;
-    for (int64 i = 0; i < width * 3; ++i) {
-      uint16 s;
-      std::memcpy(&s, row + i * 2, 2);
-      FUZZ_CHECK(s <= 32767);
-    }
-  }
+  const auto inRange = [](int32 bps, const uint8* sample) {
+    if (bps != 2) return;
+    uint16 s;
+    std::memcpy(&s, sample, 2);
+    FUZZ_CHECK(s <= 32767);
+  };
+  fuzz::FuzzImagePass(in, refuseAt, kMaxPixels, PellimarProcessImage, inRange);
 }
 
 }  // namespace

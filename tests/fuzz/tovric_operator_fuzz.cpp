@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dialog_progress.h"
+#include "fuzz_image_pass.h"
 #include "fuzz_input.h"
 #include "gamma_stage.h"
 #include "half_size.h"
@@ -86,61 +87,21 @@ void FuzzPreviewEntry(FuzzedDataProvider& in, int refuseAt) {
   }
 }
 
-// The image pass on a host buffer with a fuzzed depth, origin and stride.
+// The image pass on a host buffer (fuzz_image_pass.h); what it writes is
+// in range.
 void FuzzImagePass(FuzzedDataProvider& in, int refuseAt) {
-  static const int32 kDepths[] = {8, 16, 32, 8, 16, 32, 1, 0, 24, 64, -8};
-  FilterRecord record{};
-  record.depth = in.PickValueInArray(kDepths);
-  gFilterRecord = &record;
-  const int32 bps = record.depth == 16 ? 2 : record.depth == 32 ? 4 : 1;
-
-  int32 width, height;
-  fuzz::Sides(in, kMaxPixels, &width, &height);
-  VRect rect;
-  rect.top = in.ConsumeIntegralInRange<int32>(-40000, 40000);
-  rect.left = in.ConsumeIntegralInRange<int32>(-40000, 40000);
-  rect.bottom = rect.top + height;
-  rect.right = rect.left + width;
-  const int64 packed = int64(width > 0 ? width : 0) * 3 * bps;
-  int64 stride = packed;
-  switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0: break;
-    case 1: stride = packed + bps * in.ConsumeIntegralInRange<int64>(1, 5); break;   // padded
-    case 2: stride = packed + in.ConsumeIntegralInRange<int64>(1, 7); break;         // odd
-    default: stride = packed - in.ConsumeIntegralInRange<int64>(1, 8); break;        // short
-  }
-  const int64 rows = height > 0 ? height : 0;
-  const size_t bytes = size_t(rows * (stride > packed ? stride : packed));
-  std::vector<uint8> buffer = fuzz::Samples<uint8>(in, bytes);
-  const std::vector<uint8> before = buffer;
-
-  fuzz::RefuseMallocCall(refuseAt);
-  const OSErr result = ProcessImage(buffer.empty() ? nullptr : buffer.data(), &rect, int32(stride));
-  const bool refused = fuzz::MallocWasRefused();
-  fuzz::RefuseMallocCall(0);
-
-  FUZZ_CHECK(result == noErr || result == filterBadParameters || result == memFullErr);
-  if (refused) FUZZ_CHECK(result == memFullErr);
-  const bool ourDepth = record.depth == 8 || record.depth == 16 || record.depth == 32;
-  if (result != noErr || !ourDepth || width <= 0 || height <= 0) {
-    FUZZ_CHECK(buffer == before);
-    return;
-  }
-  for (int64 r = 0; r < rows; ++r) {
-    const uint8* row = buffer.data() + r * stride;
-    FUZZ_CHECK(std::memcmp(row + packed, before.data() + r * stride + packed, size_t(stride - packed)) == 0);
-    for (int64 i = 0; i < width * 3; ++i) {
-      if (bps == 2) {
-        uint16 s;
-        std::memcpy(&s, row + i * 2, 2);
-        FUZZ_CHECK(InRange(s));
-      } else if (bps == 4) {
-        float s;
-        std::memcpy(&s, row + i * 4, 4);
-        FUZZ_CHECK(InRange(s));
-      }
+  const auto inRange = [](int32 bps, const uint8* sample) {
+    if (bps == 2) {
+      uint16 s;
+      std::memcpy(&s, sample, 2);
+      FUZZ_CHECK(InRange(s));
+    } else if (bps == 4) {
+      float s;
+      std::memcpy(&s, sample, 4);
+      FUZZ_CHECK(InRange(s));
     }
-  }
+  };
+  fuzz::FuzzImagePass(in, refuseAt, kMaxPixels, ProcessImage, inRange);
 }
 
 // Halving and expansion with a padded full-size stride.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "equivalence_fixture.h"
+#include "pellimar_defaults.h"
 #include "pellimar_image_pass.h"
 #include "pellimar_tone_map.h"
 #include "random_images.h"
@@ -16,9 +17,7 @@ namespace {
 
 ParameterRecord PellimarDefaults() {
   ParameterRecord p{};
-  p.saturation = 1.0f;
-  p.adaptation = 1.0f;
-  p.gamma = 1.0f;
+  WritePellimarDefaults(p);
   return p;
 }
 

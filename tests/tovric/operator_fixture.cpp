@@ -3,17 +3,13 @@
 #include <cmath>
 
 #include "dialog_progress.h"
+#include "parameter_record.h"
 #include "plugin_globals.h"
 #include "preview_switch.h"
 
 ParameterRecord TovricDefaults() {
   ParameterRecord p{};
-  p.luminosity = 0.2f;
-  p.saturation = 0.5f;
-  p.strength = 0.8f;
-  p.radius = 0.2f;
-  p.adaptation = 0.4f;
-  p.gamma = 1.0f;
+  WriteTovricDefaults(p);
   return p;
 }
 
