@@ -1,5 +1,7 @@
 #include "local_tone_map.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -195,7 +197,11 @@ class EdgeMapSource : public RowSource {
 
   void Fill(int32 row, int32 first, int32 count, float* out) override {
     const float* single = work_.LuminanceRow(width_, row) + first;
-    for (int32 c = 0; c < count; ++c) out[c] = kFloor > single[c] ? kFloor : single[c];
+    // maxps(a, b) is a > b ? a : b, lane by lane: the same choice.
+    const __m128 floor = _mm_set1_ps(kFloor);
+    int32 c = 0;
+    for (; c + 4 <= count; c += 4) _mm_storeu_ps(out + c, _mm_max_ps(floor, _mm_loadu_ps(single + c)));
+    for (; c < count; ++c) out[c] = kFloor > single[c] ? kFloor : single[c];
   }
 
  private:
