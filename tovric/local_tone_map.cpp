@@ -94,7 +94,9 @@ constexpr uint64_t kPixelsPerGainEntry = 8;
 // luminance Y in single precision, the blur's grids and chains, the edge
 // chain's rings, and a row of each chain's output.
 struct Workspace {
+  static constexpr uint64_t kRowAlign = 4;
   WorkingArray<float> luminance;
+  uint64_t luminanceStride = 0;
   LuminanceBlur blur;
   WorkingArray<float> edgeChain;
   WorkingArray<float> blurredRow, edgeRow;
@@ -114,7 +116,9 @@ struct Workspace {
 
   bool Allocate(int32 width, int32 height, int32 radius) {
     const uint64_t w = static_cast<uint64_t>(width);
-    luminance = AllocateWorkingArray<float>(w * static_cast<uint64_t>(height));
+    luminanceStride = (w + kRowAlign - 1) / kRowAlign * kRowAlign;
+    luminance = AllocateWorkingArray<float>(luminanceStride * static_cast<uint64_t>(height) +
+                                            kRowAlign - 1);
     // The edge chain follows the blur's strips, which are never wider than
     // the plane.
     edgeChain = AllocateWorkingArray<float>(ChainScratchFloats(ChainPlan{kEdgePasses, width}));
@@ -123,8 +127,13 @@ struct Workspace {
     return luminance && edgeChain && blurredRow && edgeRow && blur.Allocate(width, height, radius);
   }
 
-  float* LuminanceRow(int32 width, int32 row) const {
-    return luminance.get() + static_cast<size_t>(row) * static_cast<size_t>(width);
+  // Rows of Y start at whole vectors of four floats, so that the vector
+  // loads and stores of the passes are never split across cache lines.
+  float* LuminanceRow(int32 /*width*/, int32 row) const {
+    float* const plane = luminance.get();
+    const uintptr_t at = reinterpret_cast<uintptr_t>(plane) / sizeof(float);
+    return plane + (kRowAlign - at % kRowAlign) % kRowAlign +
+           static_cast<size_t>(row) * static_cast<size_t>(luminanceStride);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "pass_chain.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -29,9 +30,22 @@ ChainPlan PlanChains(int32 width, int64_t passes) {
   return ChainPlan{wanted, int32(std::min<int64_t>(width, strip))};
 }
 
+// Ring rows hold a whole number of vectors (kAlign floats), and the rings
+// are placed so that a column falls at the same place within a vector in
+// every row of every pass: where the vector loops of all passes start at
+// the same column (a strip at the plane's left edge), the rows above and
+// below and the row written are then read and written at whole vectors,
+// none split across two cache lines.
+constexpr int32 kAlign = 8;
+
+int32 RingCapacity(int32 stripWidth, int passes) {
+  const int32 cells = stripWidth + 2 * passes;
+  return (cells + kAlign - 1) / kAlign * kAlign;
+}
+
 uint64_t ChainScratchFloats(const ChainPlan& plan) {
-  return RingRows(plan.chainPasses) *
-         (uint64_t(plan.stripWidth) + 2 * uint64_t(plan.chainPasses));
+  return RingRows(plan.chainPasses) * uint64_t(RingCapacity(plan.stripWidth, plan.chainPasses)) +
+         kAlign;
 }
 
 PassChain::PassChain(RowSource& source, const RowKernel* kernels, int passes, int32 width,
@@ -41,9 +55,15 @@ PassChain::PassChain(RowSource& source, const RowKernel* kernels, int passes, in
       passes_(passes),
       width_(width),
       height_(height),
-      capacity_(end - first + 2 * passes) {
+      capacity_(RingCapacity(end - first, passes)) {
   // Ring rows index their columns from the source's first possible column.
   const int32 base = first - passes;
+  // The vector loops start at column 1 in a strip at the left edge (column
+  // 0 is an edge cell), else at the strip's first column.
+  const int32 firstVector = first == 0 ? 1 : first;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(scratch) / sizeof(float);
+  const int32 wanted = ((firstVector - base) % kAlign + kAlign) % kAlign;
+  scratch += (kAlign - int32((at + uintptr_t(wanted)) % kAlign)) % kAlign;
   for (int level = 0; level <= passes; ++level) {
     Level& l = levels_[level];
     l.first = std::max(0, first - (passes - level));
