@@ -129,7 +129,7 @@ struct Workspace {
 
   // Rows of Y start at whole vectors of four floats, so that the vector
   // loads and stores of the passes are never split across cache lines.
-  float* LuminanceRow(int32 /*width*/, int32 row) const {
+  float* LuminanceRow(int32 row) const {
     float* const plane = luminance.get();
     const uintptr_t at = reinterpret_cast<uintptr_t>(plane) / sizeof(float);
     return plane + (kRowAlign - at % kRowAlign) % kRowAlign +
@@ -182,7 +182,7 @@ Statistics GatherStatistics(typename D::Sample* rgb, int32 width, int32 height, 
   const int32 gridWidth = work.blur.GridWidth();
   const size_t rowSamples = static_cast<size_t>(width) * 3;
   for (int32 r = 0; r < height; ++r) {
-    float* single = work.LuminanceRow(width, r);
+    float* single = work.LuminanceRow(r);
     typename D::Sample* row = RowOf(rgb, rowStride, r);
     if (host) HalveSpan(host->image, host->rowStride, r, 0, width, row);
     gamma.ApplyRow(row, rowSamples);
@@ -202,10 +202,10 @@ Statistics GatherStatistics(typename D::Sample* rgb, int32 width, int32 height, 
 // larger of the two, NaN staying NaN.
 class EdgeMapSource : public RowSource {
  public:
-  EdgeMapSource(const Workspace& work, int32 width) : work_(work), width_(width) {}
+  explicit EdgeMapSource(const Workspace& work) : work_(work) {}
 
   void Fill(int32 row, int32 first, int32 count, float* out) override {
-    const float* single = work_.LuminanceRow(width_, row) + first;
+    const float* single = work_.LuminanceRow(row) + first;
     // maxps(a, b) is a > b ? a : b, lane by lane: the same choice.
     const __m128 floor = _mm_set1_ps(kFloor);
     int32 c = 0;
@@ -216,7 +216,6 @@ class EdgeMapSource : public RowSource {
  private:
   static constexpr float kFloor = 0.0001f;
   const Workspace& work_;
-  int32 width_;
 };
 
 MappingConstants MappingConstantsFor(const Settings& s, const Statistics& stats, double mean,
@@ -254,7 +253,7 @@ void MapImage(typename D::Sample* rgb, int32 width, int32 height, size_t rowStri
   const OperatorKernels& kernels = ActiveKernels();
   const RowKernel filters[kEdgePasses] = {kernels.edge, kernels.max3x3, kernels.min3x3};
   AveragingChains& blurred = work.blur.FullSize();
-  EdgeMapSource source(work, width);
+  EdgeMapSource source(work);
   float* const blurredRow = work.blurredRow.get();
   float* const edgeRow = work.edgeRow.get();
   for (int32 first = 0; first < width; first += blurred.StripWidth()) {
@@ -266,7 +265,7 @@ void MapImage(typename D::Sample* rgb, int32 width, int32 height, size_t rowStri
       blurred.RowInto(r, blurredRow);
       edgeMap.RowInto(r, edgeRow);
       typename D::Sample* px = RowOf(rgb, rowStride, r) + 3 * static_cast<size_t>(first);
-      D::Kernels().map(px, end - first, work.LuminanceRow(width, r) + first, edgeRow, blurredRow,
+      D::Kernels().map(px, end - first, work.LuminanceRow(r) + first, edgeRow, blurredRow,
                        k);
       if (host) {
         ExpandSpanInto(host->width, host->height, host->image, host->rowStride, r, first, end, px);
