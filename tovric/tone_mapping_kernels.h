@@ -217,11 +217,19 @@ struct alignas(32) BlockValues {
 // The pieces of C as a function of the pixel's Yb, shared by the direct
 // path and the gain table: the exponential's argument, then C from E.
 template <typename V>
-KERNEL_INLINE typename V::D ExponentArgument(typename V::D Yb, const MappingLanes<V>& k) {
-  const typename V::D theta =
-      V::MulD(V::MulD(V::MulD(Yb, k.invMax), V::SetD(kPi)), V::SetD(kDegree));
+KERNEL_INLINE typename V::D SineArgument(typename V::D Yb, const MappingLanes<V>& k) {
+  return V::MulD(V::MulD(V::MulD(Yb, k.invMax), V::SetD(kPi)), V::SetD(kDegree));
+}
+
+template <typename V>
+KERNEL_INLINE typename V::D ExponentFromSineArgument(typename V::D theta, const MappingLanes<V>& k) {
   const typename V::D sigma = SinKernel<V>(theta);
   return V::MulD(V::MulD(V::AddD(sigma, k.K), k.L), k.negInvMax);
+}
+
+template <typename V>
+KERNEL_INLINE typename V::D ExponentArgument(typename V::D Yb, const MappingLanes<V>& k) {
+  return ExponentFromSineArgument<V>(SineArgument<V>(Yb, k), k);
 }
 
 template <typename V>
@@ -256,15 +264,19 @@ void ArgumentsOfBlock(const typename Depth::Sample* px, int32 n, const float* ed
     LoadPixels<V, Depth>(px + 3 * g, c);
 #pragma GCC unroll 3
     for (int ch = 0; ch < 3; ++ch) V::StoreD(b.c[ch] + g, c[ch]);
-    V::StoreD(b.E + g, ExponentArgument<V>(MappingLuminance<V>(c), k));
+    V::StoreD(b.E + g, SineArgument<V>(MappingLuminance<V>(c), k));
+  }
+  for (int32 g = 0; g < n; g += V::kDoubles) {
+    V::StoreD(b.E + g, ExponentFromSineArgument<V>(V::LoadD(b.E + g), k));
   }
 }
 
 // Step two: E and C = ((1 - E) d) / (strength + 2).
 template <typename V>
 void GainsOfBlock(int32 n, const MappingLanes<V>& k, BlockValues<V>& b) {
+  for (int32 g = 0; g < n; g += V::kDoubles) V::StoreD(b.C + g, ExpKernel<V>(V::LoadD(b.E + g)));
   for (int32 g = 0; g < n; g += V::kDoubles) {
-    V::StoreD(b.C + g, GainFromExponential<V>(ExpKernel<V>(V::LoadD(b.E + g)), k));
+    V::StoreD(b.C + g, GainFromExponential<V>(V::LoadD(b.C + g), k));
   }
 }
 
