@@ -168,9 +168,11 @@ KERNEL_INLINE void StoreResults(const typename V::D v[3], typename Depth::Sample
 
 // Pixels mapped in blocks, in four steps each, every step over the whole
 // block: the working values, the exponential's argument and the local
-// gain; the exponential and C; the mix and the adjustments; the stores. A pixel's chain of dependent operations is long (the sine, the
-// exponential, two divisions); cut into steps, many pixels' chains are in
-// flight at once instead of one after the other.
+// gain; the exponential and C; the mix and the adjustments; the stores.
+// A pixel's chain of dependent operations is long (the sine, the
+// exponential, two divisions); cut into steps, and the first two steps
+// again into loops of their own around the sine and the exponential, many
+// pixels' chains are in flight at once instead of one after the other.
 constexpr int32 kBlockPixels = 32;
 
 // The per-call values, each in all lanes, formed once per row.
