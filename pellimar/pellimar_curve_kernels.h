@@ -142,17 +142,25 @@ void FinishBlock(const CurveLanes<V>& k, const double* t, Sample* px, size_t n, 
   }
 }
 
+// A block of integer samples whose compressed values come from a table of
+// every sample value.
+template <typename V, typename Sample>
+void MapBlockThroughTable(const CurveLanes<V>& k, const double* table, Sample* px, size_t n,
+                          double fullScale) {
+  for (size_t g = 0; g < n; g += V::kDoubles) {
+    typename V::D t[3], z[3];
+    V::TableChannels(table, px + 3 * g, t);
+    MapChannels<V>(k, t, z);
+    LimitToScale<V>(z, fullScale);
+    V::StorePixels(z, px + 3 * g);
+  }
+}
+
 template <typename V>
 void MapRow8(uint8* row, size_t samples, const double* table, const PellimarCurve& curve) {
   const CurveLanes<V> k(curve);
   ForEachPixelBlock<V>(row, samples, [&](uint8* px, size_t n) {
-    for (size_t g = 0; g < n; g += V::kDoubles) {
-      typename V::D t[3], z[3];
-      V::TableChannels(table, px + 3 * g, t);
-      MapChannels<V>(k, t, z);
-      LimitToScale<V>(z, 255.0);
-      V::StorePixels(z, px + 3 * g);
-    }
+    MapBlockThroughTable<V>(k, table, px, n, 255.0);
   });
 }
 
@@ -164,13 +172,7 @@ void MapRow16(uint16* row, size_t samples, const double* table, const PellimarCu
   const CurveLanes<V> k(curve);
   ForEachPixelBlock<V>(row, samples, [&](uint16* px, size_t n) {
     if (table) {
-      for (size_t g = 0; g < n; g += V::kDoubles) {
-        typename V::D t[3], z[3];
-        V::TableChannels(table, px + 3 * g, t);
-        MapChannels<V>(k, t, z);
-        LimitToScale<V>(z, 32767.0);
-        V::StorePixels(z, px + 3 * g);
-      }
+      MapBlockThroughTable<V>(k, table, px, n, 32767.0);
       return;
     }
     alignas(32) double t[3 * kCurveBlock];

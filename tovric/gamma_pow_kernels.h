@@ -39,6 +39,7 @@
 #include <cstring>
 #include <limits>
 
+#include "exp_reduction.h"
 #include "kernel_inline.h"
 #include "operator_math_table.h"
 
@@ -131,18 +132,12 @@ constexpr double kExpHighest = 95.0;      // e^95 > 2^137
 template <typename V>
 KERNEL_INLINE typename V::D PowExp(typename V::D y) {
   using D = typename V::D;
-  const D shifter = V::SetD(kExpShifter);
-  const D t = V::AddD(V::MulD(y, V::SetD(kExpInvLn2N)), shifter);
-  const D k = V::SubD(t, shifter);
-  const D r = V::SubD(V::SubD(y, V::MulD(k, V::SetD(kExpLn2NHigh))), V::MulD(k, V::SetD(kExpLn2NLow)));
+  D t, r;
+  ExpReduction<V>(y, t, r);
   const D r2 = V::MulD(r, r);
   const D poly = V::AddD(V::AddD(V::SetD(0.5), V::MulD(r, V::SetD(kExp3))),
                          V::MulD(r2, V::AddD(V::SetD(kExp4), V::MulD(r, V::SetD(kExp5)))));
-  const D p = V::AddD(r, V::MulD(r2, poly));
-  D tableHigh, tableLow;
-  V::TableEntries(t, &kExp2Table[0].high, tableHigh, tableLow);
-  const D scale = V::ExponentFromShifted(t, shifter, kExpBias, 7);
-  return V::MulD(V::AddD(tableHigh, V::AddD(V::MulD(tableHigh, p), tableLow)), scale);
+  return ExpFromReduction<V>(t, V::AddD(r, V::MulD(r2, poly)));
 }
 
 // 2^w for |w| <= 400, within 1.5 u: w = n + f with n the nearest integer

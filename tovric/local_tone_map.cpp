@@ -94,9 +94,12 @@ constexpr uint64_t kPixelsPerGainEntry = 8;
 // luminance Y in single precision, the blur's grids and chains, the edge
 // chain's rings, and a row of each chain's output.
 struct Workspace {
-  static constexpr uint64_t kRowAlign = 4;
+  static constexpr size_t kRowAlign = 4;
   WorkingArray<float> luminance;
-  uint64_t luminanceStride = 0;
+  // Rows of Y start at whole vectors of four floats, so that the vector
+  // loads and stores of the passes are never split across cache lines.
+  float* luminanceRows = nullptr;
+  size_t luminanceStride = 0;
   LuminanceBlur blur;
   WorkingArray<float> edgeChain;
   WorkingArray<float> blurredRow, edgeRow;
@@ -116,9 +119,10 @@ struct Workspace {
 
   bool Allocate(int32 width, int32 height, int32 radius) {
     const uint64_t w = static_cast<uint64_t>(width);
-    luminanceStride = (w + kRowAlign - 1) / kRowAlign * kRowAlign;
-    luminance = AllocateWorkingArray<float>(luminanceStride * static_cast<uint64_t>(height) +
-                                            kRowAlign - 1);
+    const uint64_t stride = (w + kRowAlign - 1) / kRowAlign * kRowAlign;
+    luminance = AllocateWorkingArray<float>(stride * static_cast<uint64_t>(height) + kRowAlign - 1);
+    luminanceStride = static_cast<size_t>(stride);
+    if (luminance) luminanceRows = AlignedFloats(luminance.get(), kRowAlign);
     // The edge chain follows the blur's strips, which are never wider than
     // the plane.
     edgeChain = AllocateWorkingArray<float>(ChainScratchFloats(ChainPlan{kEdgePasses, width}));
@@ -127,13 +131,8 @@ struct Workspace {
     return luminance && edgeChain && blurredRow && edgeRow && blur.Allocate(width, height, radius);
   }
 
-  // Rows of Y start at whole vectors of four floats, so that the vector
-  // loads and stores of the passes are never split across cache lines.
   float* LuminanceRow(int32 row) const {
-    float* const plane = luminance.get();
-    const uintptr_t at = reinterpret_cast<uintptr_t>(plane) / sizeof(float);
-    return plane + (kRowAlign - at % kRowAlign) % kRowAlign +
-           static_cast<size_t>(row) * static_cast<size_t>(luminanceStride);
+    return luminanceRows + static_cast<size_t>(row) * luminanceStride;
   }
 };
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "exp_reduction.h"
 #include "kernel_inline.h"
 #include "operator_math_table.h"
 
@@ -63,19 +64,14 @@ constexpr double kExp2 = 1.0 / 2.0;
 template <typename V>
 KERNEL_INLINE typename V::D ExpKernel(typename V::D x) {
   using D = typename V::D;
-  const D shifter = V::SetD(kExpShifter);
-  const D t = V::AddD(V::MulD(x, V::SetD(kExpInvLn2N)), shifter);
-  const D k = V::SubD(t, shifter);
-  const D r = V::SubD(V::SubD(x, V::MulD(k, V::SetD(kExpLn2NHigh))), V::MulD(k, V::SetD(kExpLn2NLow)));
+  D t, r;
+  ExpReduction<V>(x, t, r);
   const D poly =
       V::AddD(V::SetD(kExp2),
               V::MulD(r, V::AddD(V::SetD(kExp3),
                                  V::MulD(r, V::AddD(V::SetD(kExp4), V::MulD(r, V::SetD(kExp5)))))));
   const D p = V::AddD(r, V::MulD(V::MulD(r, r), poly));
-  D tableHigh, tableLow;
-  V::TableEntries(t, &kExp2Table[0].high, tableHigh, tableLow);
-  const D scale = V::ExponentFromShifted(t, shifter, kExpBias, 7);
-  D result = V::MulD(V::AddD(tableHigh, V::AddD(V::MulD(tableHigh, p), tableLow)), scale);
+  D result = ExpFromReduction<V>(t, p);
   const D magnitude = V::AndNotD(V::SetD(-0.0), x);
   const D inRange = V::LessEqualD(magnitude, V::SetD(kExpRange));
   if (V::MaskBits(inRange) != V::kAllLanes) {

@@ -1,8 +1,9 @@
 #include "pass_chain.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
+
+#include "working_memory.h"
 
 namespace {
 
@@ -61,9 +62,7 @@ PassChain::PassChain(RowSource& source, const RowKernel* kernels, int passes, in
   // The vector loops start at column 1 in a strip at the left edge (column
   // 0 is an edge cell), else at the strip's first column.
   const int32 firstVector = first == 0 ? 1 : first;
-  const uintptr_t at = reinterpret_cast<uintptr_t>(scratch) / sizeof(float);
-  const int32 wanted = ((firstVector - base) % kAlign + kAlign) % kAlign;
-  scratch += (kAlign - int32((at + uintptr_t(wanted)) % kAlign)) % kAlign;
+  scratch = AlignedFloats(scratch, kAlign, size_t(firstVector - base));
   for (int level = 0; level <= passes; ++level) {
     Level& l = levels_[level];
     l.first = std::max(0, first - (passes - level));

@@ -25,3 +25,12 @@ WorkingArray<T> AllocateWorkingArray(uint64_t count) {
   if (count > static_cast<uint64_t>(PTRDIFF_MAX) / sizeof(T)) return WorkingArray<T>();
   return WorkingArray<T>(static_cast<T*>(std::malloc(static_cast<size_t>(count) * sizeof(T))));
 }
+
+// The place at or up to align - 1 floats after p where element `offset`
+// from it falls on a multiple of align floats (align a power of two): for
+// rows of a working array that are to start whole vectors, the array
+// having align - 1 floats to spare.
+inline float* AlignedFloats(float* p, size_t align, size_t offset = 0) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(p) / sizeof(float) + offset;
+  return p + ((align - at % align) % align);
+}
